@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and its tests, and runs every test.
+# Usage: scripts/test.sh [preset]   (default: "default"; "asan" for the sanitizer build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-default}"
+
+scripts/setup.sh
+# Qt wants a private runtime folder; give it one so the tests run without warnings.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
+  XDG_RUNTIME_DIR="$(mktemp -d)"
+  export XDG_RUNTIME_DIR
+fi
+chmod 700 "$XDG_RUNTIME_DIR"
+
+cmake --preset "$preset" ${ORV_TEST_PLATFORM:+-DORV_TEST_PLATFORM=$ORV_TEST_PLATFORM} >/dev/null
+cmake --build --preset "$preset"
+ctest --preset "$preset" -j2
