@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QFont>
+
+// The windows are designed in "MS Sans Serif"; on desktops without it the nearest
+// sans-serif with similar widths stands in.
+void InstallFontSubstitutes();
+
+// The dialog font at a point size the designs use (8.25, 9.75, ...).
+QFont DesignFont(qreal pointSize, bool bold = false, bool underline = false);
