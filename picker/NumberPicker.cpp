@@ -138,7 +138,9 @@ void SortNumbers(NumberSet& numbers) {
     }
 }
 
-QString MainLine(const NumberSet& numbers) { return JoinNumbers(QStringLiteral(" "), numbers); }
+QString MainLine(const NumberSet& numbers) {
+    return JoinNumbers(QStringLiteral(" "), numbers);
+}
 
 QString PowerballLine(const NumberSet& numbers) {
     return JoinNumbers(QStringLiteral("Powerball(s): "), numbers);

@@ -4,6 +4,8 @@
 
 namespace modCommon_Text {
 
-void SelectAllText(QLineEdit* field) { field->setSelection(0, int(field->text().size())); }
+void SelectAllText(QLineEdit* field) {
+    field->setSelection(0, int(field->text().size()));
+}
 
 } // namespace modCommon_Text

@@ -1,13 +1,15 @@
 #include "runtime/Fonts.h"
 
+#include <QStringList>
+
 namespace {
 const QString kDesignFamily = QStringLiteral("MS Sans Serif");
 }
 
 void InstallFontSubstitutes() {
-    QFont::insertSubstitutions(kDesignFamily, {QStringLiteral("Liberation Sans"),
-                                               QStringLiteral("Arial"),
-                                               QStringLiteral("DejaVu Sans")});
+    const QStringList substitutes = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                     QStringLiteral("DejaVu Sans")};
+    QFont::insertSubstitutions(kDesignFamily, substitutes);
 }
 
 QFont DesignFont(qreal pointSize, bool bold, bool underline) {

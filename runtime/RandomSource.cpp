@@ -51,8 +51,12 @@ float Rnd() {
     return static_cast<float>(bits) / 16777216.0f;
 }
 
-void SetSeed(quint64 seed) { TheGenerator().state = seed; }
+void SetSeed(quint64 seed) {
+    TheGenerator().state = seed;
+}
 
-void FreezeClock(std::optional<qint64> reading) { TheGenerator().frozenClock = reading; }
+void FreezeClock(std::optional<qint64> reading) {
+    TheGenerator().frozenClock = reading;
+}
 
 } // namespace RandomSource

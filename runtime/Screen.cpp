@@ -17,4 +17,6 @@ void SetMousePointer(int shape) {
     currentShape = shape;
 }
 
-int MousePointer() { return currentShape; }
+int MousePointer() {
+    return currentShape;
+}

@@ -77,10 +77,14 @@ private slots:
     void captionText_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shown");
-        QTest::addRow("plain") << "More info..." << "More info...";
-        QTest::addRow("double ampersand") << "Lotto && EuroMillions" << "Lotto & EuroMillions";
-        QTest::addRow("access key") << "E&xit" << "Exit";
-        QTest::addRow("trailing ampersand") << "A&" << "A&";
+        QTest::addRow("plain") << "More info..."
+                               << "More info...";
+        QTest::addRow("double ampersand") << "Lotto && EuroMillions"
+                                          << "Lotto & EuroMillions";
+        QTest::addRow("access key") << "E&xit"
+                                    << "Exit";
+        QTest::addRow("trailing ampersand") << "A&"
+                                            << "A&";
     }
     void captionText() {
         QFETCH(QString, caption);

@@ -1,0 +1,204 @@
+#include "app/frmOrvanta.h"
+
+#include "ui_frmOrvanta.h"
+
+#include "picker/modCommon_Text.h"
+#include "runtime/Captions.h"
+#include "runtime/Fonts.h"
+#include "runtime/MsgBox.h"
+#include "runtime/SystemColors.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QShortcut>
+
+frmOrvanta::frmOrvanta(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::frmOrvanta>()) {
+    ui->setupUi(this);
+    ApplyDesignLook();
+
+    connect(ui->cmdGenerate, &QPushButton::clicked, this, &frmOrvanta::cmdGenerate_Click);
+    connect(ui->chkPowerball, &QCheckBox::stateChanged, this, &frmOrvanta::chkPowerball_Click);
+    connect(ui->mnuExit, &QAction::triggered, this, &frmOrvanta::mnuExit_Click);
+    connect(ui->mnuOdds, &QAction::triggered, this, &frmOrvanta::mnuOdds_Click);
+    connect(ui->mnuLeagueTable, &QAction::triggered, this, &frmOrvanta::mnuLeagueTable_Click);
+    connect(ui->mnuContents, &QAction::triggered, this, &frmOrvanta::mnuContents_Click);
+    connect(ui->mnuAbout, &QAction::triggered, this, &frmOrvanta::mnuAbout_Click);
+
+    // A default button only reacts to Enter inside a dialog; the main window passes Enter
+    // from any of its controls to "Orvanta" itself.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, ui->cmdGenerate, &QPushButton::click);
+    }
+    for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra})
+        field->installEventFilter(this);
+
+    Form_Load();
+}
+
+frmOrvanta::~frmOrvanta() = default;
+
+void frmOrvanta::ApplyDesignLook() {
+    centralWidget()->setFixedSize(553, 376);
+    ui->mnuHelpSep1->setSeparator(true);
+
+    // Fractional point sizes cannot be written in the form file.
+    ui->lblMoreInfo->setFont(DesignFont(8.25, true, true));
+    ui->lblDYK->setFont(DesignFont(9.75, true));
+    ui->lblDYKshadow->setFont(DesignFont(9.75, true));
+
+    const auto paint = [](QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+        QPalette palette = widget->palette();
+        palette.setColor(role, color);
+        widget->setPalette(palette);
+    };
+    for (QLabel* label : {ui->lblResults, ui->lblPowerball, ui->lblMoreInfo, ui->lblDYK})
+        paint(label, QPalette::WindowText, Qt::white);
+    paint(ui->lblDYKshadow, QPalette::WindowText, Qt::black);
+    paint(ui->lblVisit, QPalette::WindowText, QColor(0, 0, 255));
+    QFont visitFont = ui->lblVisit->font();
+    visitFont.setUnderline(true);
+    ui->lblVisit->setFont(visitFont);
+    for (QLabel* link : {ui->lblVisit, ui->lblMoreInfo, ui->lblDYK, ui->lblDYKshadow})
+        link->setCursor(Qt::PointingHandCursor);
+
+    // Frames draw their caption in the border line, and the Powerball box sits on its
+    // frame's top edge where a caption would be.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+    ui->Picture1->setStyleSheet(
+        QStringLiteral("#Picture1 { border-image: url(:/assets/flame.svg) 0 0 0 0 stretch; }"));
+
+    UpdateExtraPool();
+}
+
+void frmOrvanta::Form_Load() {}
+
+void frmOrvanta::Form_Unload() {}
+
+void frmOrvanta::cmdGenerate_Click() {
+    GenerateNumbers(*this);
+}
+
+void frmOrvanta::chkPowerball_Click() {
+    UpdateExtraPool();
+}
+
+void frmOrvanta::UpdateExtraPool() {
+    const auto setLook = [](QLabel* label, QLineEdit* field, SystemColor text,
+                            SystemColor background, bool enabled) {
+        QPalette labelPalette = label->palette();
+        labelPalette.setColor(QPalette::WindowText, SystemColorValue(text));
+        label->setPalette(labelPalette);
+        QPalette fieldPalette = field->palette();
+        fieldPalette.setColor(QPalette::Base, SystemColorValue(background));
+        field->setPalette(fieldPalette);
+        field->setEnabled(enabled);
+    };
+    switch (PowerballValue()) {
+    case 0:
+        setLook(ui->lblK_extra, ui->txtK_extra, vbButtonShadow, vbButtonFace, false);
+        setLook(ui->lblN_extra, ui->txtN_extra, vbButtonShadow, vbButtonFace, false);
+        break;
+    case 1:
+        setLook(ui->lblK_extra, ui->txtK_extra, vbButtonText, vbWindowBackground, true);
+        setLook(ui->lblN_extra, ui->txtN_extra, vbButtonText, vbWindowBackground, true);
+        break;
+    default: // greyed: the look stays as it is
+        break;
+    }
+}
+
+void frmOrvanta::mnuExit_Click() {
+    emit endRequested();
+}
+
+void frmOrvanta::mnuOdds_Click() {}
+
+void frmOrvanta::mnuLeagueTable_Click() {}
+
+void frmOrvanta::mnuContents_Click() {}
+
+void frmOrvanta::mnuAbout_Click() {}
+
+void frmOrvanta::closeEvent(QCloseEvent* event) {
+    Form_Unload();
+    event->accept();
+}
+
+void frmOrvanta::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (centred)
+        return;
+    centred = true;
+    setFixedSize(sizeHint());
+    if (const QScreen* shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+bool frmOrvanta::eventFilter(QObject* watched, QEvent* event) {
+    // Entry fields select their whole text on gaining the focus, so typing replaces it.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched))
+            modCommon_Text::SelectAllText(field);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QLineEdit* frmOrvanta::Field(PoolField field) const {
+    switch (field) {
+    case PoolField::K:
+        return ui->txtK;
+    case PoolField::N:
+        return ui->txtN;
+    case PoolField::KExtra:
+        return ui->txtK_extra;
+    case PoolField::NExtra:
+        return ui->txtN_extra;
+    }
+    return ui->txtK;
+}
+
+QString frmOrvanta::EntryText(PoolField field) const {
+    return Field(field)->text();
+}
+
+int frmOrvanta::PowerballValue() const {
+    switch (ui->chkPowerball->checkState()) {
+    case Qt::Unchecked:
+        return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    }
+    return 0;
+}
+
+void frmOrvanta::SetResultsCaption(const QString& caption) {
+    ui->lblResults->setText(caption);
+}
+
+void frmOrvanta::SetPowerballCaption(const QString& caption) {
+    ui->lblPowerball->setText(caption);
+}
+
+void frmOrvanta::SetFocusTo(PoolField field) {
+    Field(field)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmOrvanta::SelectAllText(PoolField field) {
+    modCommon_Text::SelectAllText(Field(field));
+}
+
+void frmOrvanta::ShowMessage(const QString& prompt, int flags, const QString& title) {
+    MsgBox(prompt, flags, title);
+}

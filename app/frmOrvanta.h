@@ -1,0 +1,63 @@
+#pragma once
+
+#include "picker/NumberPicker.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QLineEdit;
+
+namespace Ui {
+class frmOrvanta;
+}
+
+// The main window: the pool entries, the "Orvanta" button, the result lines, the tip
+// panel and the menus. The work behind the controls lives in the libraries; this class
+// reads its controls, calls them and writes the results back.
+class frmOrvanta : public QMainWindow, public PoolForm {
+    Q_OBJECT
+
+public:
+    explicit frmOrvanta(QWidget* parent = nullptr);
+    ~frmOrvanta() override;
+
+    // The menu handlers, public so that the menus and tests reach the same code.
+    void cmdGenerate_Click();
+    void chkPowerball_Click();
+    void mnuExit_Click();
+    void mnuOdds_Click();
+    void mnuLeagueTable_Click();
+    void mnuContents_Click();
+    void mnuAbout_Click();
+
+    Ui::frmOrvanta* controls() const { return ui.get(); }
+
+    // PoolForm
+    QString EntryText(PoolField field) const override;
+    int PowerballValue() const override;
+    void SetResultsCaption(const QString& caption) override;
+    void SetPowerballCaption(const QString& caption) override;
+    void SetFocusTo(PoolField field) override;
+    void SelectAllText(PoolField field) override;
+    void ShowMessage(const QString& prompt, int flags, const QString& title) override;
+
+signals:
+    // Raised by File > Exit: the program ends without the unload handler.
+    void endRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void UpdateExtraPool();
+    void ApplyDesignLook();
+    QLineEdit* Field(PoolField field) const;
+
+    std::unique_ptr<Ui::frmOrvanta> ui;
+    bool centred = false;
+};
