@@ -19,6 +19,8 @@ inline QString Link(const char* host, const char* pathAndQuery) {
 }
 
 // Every link label opens this, whatever address it shows.
-inline QString PartnerEntryLink() { return Link(PartnerSite, "/g.asp?m=Kavrenhold"); }
+inline QString PartnerEntryLink() {
+    return Link(PartnerSite, "/g.asp?m=Kavrenhold");
+}
 
 } // namespace LinkHosts

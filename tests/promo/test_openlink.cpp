@@ -1,0 +1,105 @@
+#include "promo/modCommon_Internet.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+void WritePage(const QString& folder, const QString& name) {
+    QFile page(QDir(folder).filePath(name));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write("<!DOCTYPE html><title>help</title>");
+}
+
+} // namespace
+
+using modCommon_Internet::OpenLink;
+
+class TestOpenLink : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        startFolder = QDir::currentPath();
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
+        QVERIFY(programFolder.isValid());
+        QVERIFY(otherFolder.isValid());
+    }
+    void cleanupTestCase() {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    void init() { recorder.opened.clear(); }
+    void cleanup() { QDir::setCurrent(startFolder); }
+
+    void webAddressGoesUnchanged_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addRow("query with nested path and question mark")
+            << QStringLiteral("http://go.syndora.example/redir.asp?m=Kavrenhold&target=/"
+                              "default.asp?goto=/qmrguest/rewards.asp?mov=true");
+        QTest::addRow("path without query")
+            << QStringLiteral("http://www.orvanta.example/wineveryweek");
+        QTest::addRow("secure scheme")
+            << QStringLiteral("https://www.syndora.example/g.asp?m=Kavrenhold");
+    }
+    void webAddressGoesUnchanged() {
+        QFETCH(QString, target);
+        QVERIFY(OpenLink(target, 1));
+        QCOMPARE(recorder.opened.size(), 1);
+        QCOMPARE(recorder.opened.first().toString(), target);
+    }
+
+    // The page is looked for in the working directory the program was started from, not
+    // in the folder the program lives in.
+    void helpPageFromTheWorkingDirectory_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addRow("welcome") << QStringLiteral("welcome.html");
+        QTest::addRow("odds") << QStringLiteral("odds.html");
+        QTest::addRow("league") << QStringLiteral("league.html");
+    }
+    void helpPageFromTheWorkingDirectory() {
+        QFETCH(QString, page);
+        WritePage(programFolder.path(), page);
+        WritePage(otherFolder.path(), page);
+
+        QVERIFY(QDir::setCurrent(otherFolder.path()));
+        QVERIFY(OpenLink(page, 1));
+        QCOMPARE(recorder.opened.size(), 1);
+        QCOMPARE(recorder.opened.first(),
+                 QUrl::fromLocalFile(QDir(otherFolder.path()).absoluteFilePath(page)));
+    }
+
+    void missingHelpPageIsRefusedQuietly() {
+        WritePage(programFolder.path(), QStringLiteral("welcome.html"));
+        QTemporaryDir empty;
+        QVERIFY(QDir::setCurrent(empty.path()));
+        QVERIFY(!OpenLink(QStringLiteral("welcome.html"), 1));
+        QVERIFY(!OpenLink(QString(), 1));
+        // A folder of that name is no page either.
+        QVERIFY(QDir(empty.path()).mkdir(QStringLiteral("odds.html")));
+        QVERIFY(!OpenLink(QStringLiteral("odds.html"), 1));
+        QVERIFY(recorder.opened.isEmpty());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+private:
+    UrlRecorder recorder;
+    QString startFolder;
+    QTemporaryDir programFolder;
+    QTemporaryDir otherFolder;
+};
+
+QTEST_MAIN(TestOpenLink)
+#include "test_openlink.moc"
