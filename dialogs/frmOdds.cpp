@@ -1,0 +1,214 @@
+#include "dialogs/frmOdds.h"
+
+#include "ui_frmOdds.h"
+
+#include "dialogs/LotteryLogos.h"
+#include "promo/LinkHosts.h"
+#include "promo/LinkLabel.h"
+#include "promo/modCommon_Internet.h"
+#include "runtime/Captions.h"
+#include "runtime/Conversions.h"
+#include "runtime/Fonts.h"
+#include "runtime/SystemColors.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int kShowNormal = 1;
+
+// Frames draw their caption in the border line, as the main window's do.
+const char kFrameStyle[] =
+    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
+    "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }";
+
+void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, role, color);
+    widget->setPalette(palette);
+}
+
+// A label that sizes itself to its text and hides whatever lies behind it, so that a dotted
+// leader beneath shows only in the gap between two such labels.
+void MakeOpaqueAutoSize(QLabel* label) {
+    label->setAutoFillBackground(true);
+    label->adjustSize();
+}
+
+void SetAutoSizedText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+} // namespace
+
+frmOdds::frmOdds(QWidget* parent) : frmOdds(modORV::colLotteries(), parent) {}
+
+frmOdds::frmOdds(QList<modORV::LottoRef> records, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      ui(std::make_unique<Ui::frmOdds>()), lotteries(std::move(records)) {
+    ui->setupUi(this);
+    for (int i = 0; i < kTierRows; ++i) {
+        const QString row = QString::number(i);
+        lblMatch[static_cast<size_t>(i)] = findChild<QLabel*>(QStringLiteral("lblMatch_") + row);
+        lblOdds[static_cast<size_t>(i)] = findChild<QLabel*>(QStringLiteral("lblOdds_") + row);
+        lblLine[static_cast<size_t>(i)] = findChild<QLabel*>(QStringLiteral("lblLine_") + row);
+    }
+    imgLottery = LotteryLogos::Build(devicePixelRatioF());
+    ApplyDesignLook();
+
+    connect(ui->cboSelect, &QComboBox::activated, this, &frmOdds::cboSelect_Click);
+    connect(ui->cmdOK, &QPushButton::clicked, this, &frmOdds::cmdOK_Click);
+    connect(ui->cmdCancel, &QPushButton::clicked, this, &frmOdds::cmdCancel_Click);
+    connect(ui->cmdHelp, &QPushButton::clicked, this, &frmOdds::cmdHelp_Click);
+    OnLabelClicked(ui->lblCompany, [this] { lblCompany_Click(); });
+
+    Form_Load();
+}
+
+frmOdds::~frmOdds() = default;
+
+void frmOdds::ApplyDesignLook() {
+    setFixedSize(size());
+    setFont(DesignFont(8.25));
+    setStyleSheet(QLatin1String(kFrameStyle));
+
+    // Fractional point sizes cannot be written in the form file.
+    const QColor shadow = SystemColorValue(vbButtonShadow);
+    for (int i = 0; i < kTierRows; ++i) {
+        const auto at = static_cast<size_t>(i);
+        for (QLabel* label : {lblMatch[at], lblOdds[at], lblLine[at]})
+            label->setFont(DesignFont(9.75));
+        Paint(lblLine[at], QPalette::WindowText, shadow);
+        MakeOpaqueAutoSize(lblMatch[at]);
+        MakeOpaqueAutoSize(lblOdds[at]);
+    }
+    for (QLabel* leader : {ui->lblLineOverall, ui->Label158, ui->Label164})
+        Paint(leader, QPalette::WindowText, shadow);
+    for (QLabel* label : {ui->lblMatchOverall, ui->lblOddsOverall, ui->Label157, ui->Label159,
+                          ui->Label163, ui->Label162})
+        MakeOpaqueAutoSize(label);
+    for (QLabel* heading : {ui->Label60, ui->Label59, ui->Label155, ui->Label160})
+        heading->adjustSize();
+
+    // The caption is written with "&&" for its one "&".
+    ui->Label122->setText(CaptionText(ui->Label122->text()));
+
+    ui->lblCompany->setText(QString::fromLatin1(LinkHosts::MakerSite));
+    MakeLinkLabel(ui->lblCompany, false);
+
+    ui->Picture12->setPixmap(imgLottery.value(0));
+    ui->fraLottery->hide();
+    ui->cmdOK->setFocus();
+}
+
+void frmOdds::Form_Load() {
+    FillLotteryList();
+}
+
+void frmOdds::cboSelect_Click() {
+    const QString text = ui->cboSelect->currentText();
+    if (text == SyndoraEntry()) {
+        BringToFront(ui->fraSyndora);
+        return;
+    }
+    // Every record of that title is shown in turn; the catalogue's titles are unique.
+    for (const modORV::LottoRef& record : std::as_const(lotteries)) {
+        if (record && record->Title() == text)
+            ShowLottery(*record);
+    }
+}
+
+void frmOdds::cmdOK_Click() {
+    close();
+}
+
+void frmOdds::cmdCancel_Click() {
+    close();
+}
+
+void frmOdds::cmdHelp_Click() {
+    modCommon_Internet::OpenLink(QStringLiteral("odds.html"), kShowNormal);
+}
+
+void frmOdds::lblCompany_Click() {
+    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), kShowNormal);
+}
+
+void frmOdds::FillLotteryList() {
+    // A step that fails is passed over without a word, leaving the Syndora entry chosen, and
+    // the list goes on with the next step: one bad record must not keep the window from
+    // opening.
+    const auto step = [this](const auto& action) {
+        try {
+            action();
+        } catch (const std::exception&) {
+            SetSelectText(SyndoraEntry());
+        }
+    };
+    step([this] { ui->cboSelect->clear(); });
+    step([this] { AddListEntry(SyndoraEntry()); });
+    for (const modORV::LottoRef& record : std::as_const(lotteries))
+        step([this, &record] { AddLotteryEntry(record); });
+    step([this] { SetSelectText(SyndoraEntry()); });
+}
+
+void frmOdds::AddLotteryEntry(const modORV::LottoRef& lotto) {
+    if (!lotto)
+        throw std::invalid_argument("no lottery record");
+    AddListEntry(lotto->Title());
+}
+
+void frmOdds::ShowLottery(const Lotto& lotto) {
+    ui->fraLottery->setTitle(lotto.Title());
+    BringToFront(ui->fraLottery);
+
+    const std::optional<qint16> position = ToInt16(Val(lotto.Logo()));
+    if (position && *position >= 1 && *position <= imgLottery.size())
+        ui->picLottery->setPixmap(imgLottery.at(*position - 1));
+    else
+        ui->picLottery->clear();
+
+    ui->lblDescription->setText(lotto.Description() + QLatin1Char(' ') + lotto.Rules());
+    SetAutoSizedText(ui->lblOddsOverall, lotto.OddsOverall());
+
+    for (int tier = 1; tier <= kTierRows; ++tier) {
+        const auto row = static_cast<size_t>(tier - 1);
+        SetAutoSizedText(lblMatch[row], lotto.Match(tier));
+        SetAutoSizedText(lblOdds[row], lotto.Odds(tier));
+    }
+    // A row without a prize keeps its place but shows no leader.
+    for (size_t row = 0; row < lblLine.size(); ++row)
+        lblLine[row]->setVisible(!lblMatch[row]->text().isEmpty());
+}
+
+void frmOdds::AddListEntry(const QString& text) {
+    QComboBox* list = ui->cboSelect;
+    int at = 0;
+    while (at < list->count() &&
+           QString::compare(list->itemText(at), text, Qt::CaseInsensitive) <= 0)
+        ++at;
+    list->insertItem(at, text);
+}
+
+void frmOdds::SetSelectText(const QString& text) {
+    const int at = ui->cboSelect->findText(text, Qt::MatchFixedString);
+    if (at < 0)
+        return;
+    ui->cboSelect->setCurrentIndex(at);
+    cboSelect_Click();
+}
+
+void frmOdds::BringToFront(QGroupBox* frame) {
+    QGroupBox* other = frame == ui->fraSyndora ? ui->fraLottery : ui->fraSyndora;
+    frame->raise();
+    frame->show();
+    other->hide();
+}
+
+QString frmOdds::SyndoraEntry() {
+    return tr("Syndora");
+}
