@@ -1,0 +1,255 @@
+#include "DialogTestSupport.h"
+
+#include "catalogue/modORV.h"
+#include "dialogs/frmLeagueTable.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+using DialogTest::RunModal;
+
+namespace {
+
+QTableWidget* Grid(const QDialog& dialog) {
+    return dialog.findChild<QTableWidget*>(QStringLiteral("grdTable"));
+}
+QPushButton* Button(const QDialog& dialog, const char* name) {
+    return dialog.findChild<QPushButton*>(QLatin1String(name));
+}
+
+// The table as the user reads it, header row first: one "title|odds" line per row.
+QStringList Rows(const QDialog& dialog) {
+    const QTableWidget* grid = Grid(dialog);
+    QStringList rows;
+    rows << grid->horizontalHeaderItem(0)->text() + QLatin1Char('|') +
+                grid->horizontalHeaderItem(1)->text();
+    for (int row = 0; row < grid->rowCount(); ++row)
+        rows << grid->item(row, 0)->text() + QLatin1Char('|') + grid->item(row, 1)->text();
+    return rows;
+}
+
+int RowOf(const QDialog& dialog, const QString& title) {
+    const QList<QTableWidgetItem*> found = Grid(dialog)->findItems(title, Qt::MatchExactly);
+    return found.size() == 1 ? found.first()->row() : -1;
+}
+
+} // namespace
+
+class TestLeagueTable : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        DialogTest::UseDesignFonts();
+        modORV::LoadLotteries();
+        recorder.Install();
+        // Fixture lines: row number, Key ("-" for none), title, overall odds.
+        for (const QString& line : DialogTest::FixtureLines(QStringLiteral("league_rows.tsv")))
+            fixture << line.split(QLatin1Char('\t'));
+        QCOMPARE(fixture.size(), 33);
+    }
+    void cleanupTestCase() { recorder.Uninstall(); }
+    void init() { recorder.opened.clear(); }
+
+    // Every opening builds the same 33 rows: the header, Syndora, then the fixed ranking.
+    void rowsInTheirFixedOrder() {
+        QStringList expected;
+        for (const QStringList& fields : std::as_const(fixture))
+            expected << fields.at(2) + QLatin1Char('|') + fields.at(3);
+        for (int opening = 0; opening < 2; ++opening) {
+            frmLeagueTable table;
+            QCOMPARE(Grid(table)->rowCount() + 1, 33);
+            QCOMPARE(Rows(table), expected);
+            QVERIFY(RunModal(table, [](QDialog& dialog) { dialog.close(); }));
+        }
+    }
+
+    // The rows show what the records hold, whatever the records hold.
+    void rowsCopyTheRecordsUnchanged() {
+        const modORV::LottoRef pick = modORV::Lottery(u"pick");
+        const QString title = pick->Title();
+        pick->SetTitle(QStringLiteral("  Arizona & Co. "));
+        pick->SetOddsOverall(QStringLiteral("1 in 32.0"));
+        frmLeagueTable table;
+        pick->SetTitle(title);
+        pick->SetOddsOverall(QStringLiteral("1 in 32"));
+        QCOMPARE(Grid(table)->item(13, 0)->text(), QStringLiteral("  Arizona & Co. "));
+        QCOMPARE(Grid(table)->item(13, 1)->text(), QStringLiteral("1 in 32.0"));
+
+        frmLeagueTable fresh;
+        for (const QStringList& fields : std::as_const(fixture)) {
+            if (fields.at(1) == QLatin1String("-"))
+                continue;
+            const int row = fields.at(0).toInt() - 1;
+            const modORV::LottoRef record = modORV::Lottery(fields.at(1));
+            QVERIFY2(record, qPrintable(fields.at(1)));
+            QCOMPARE(Grid(fresh)->item(row, 0)->text(), record->Title());
+            QCOMPARE(Grid(fresh)->item(row, 1)->text(), record->OddsOverall());
+        }
+    }
+
+    // The ranking is a list, not a sort of the odds texts.
+    void rankingIsNotResorted_data() {
+        QTest::addColumn<QString>("above");
+        QTest::addColumn<QString>("below");
+        QTest::addRow("colorado above massachusetts") << "USA: Colorado Lotto"
+                                                      << "USA: Massachusetts Megabucks";
+        const QStringList at54 = {
+            "Canada: 6/49",          "USA: New Jersey Lotto",    "Canada: Quebec 49",
+            "USA: Washington Lotto", "USA: Wisconsin Megabucks", "UK: National Lotto"};
+        for (qsizetype i = 1; i < at54.size(); ++i)
+            QTest::addRow("1 in 54: %s above %s", qPrintable(at54.at(i - 1)),
+                          qPrintable(at54.at(i)))
+                << at54.at(i - 1) << at54.at(i);
+        QTest::addRow("syndora on top") << "Syndora"
+                                        << "USA: Indiana Hoosier Lotto";
+        QTest::addRow("varies at the bottom") << "USA: Texas Lotto"
+                                              << "USA: Florida Play4";
+    }
+    void rankingIsNotResorted() {
+        QFETCH(QString, above);
+        QFETCH(QString, below);
+        frmLeagueTable table;
+        const int upper = RowOf(table, above);
+        const int lower = RowOf(table, below);
+        QVERIFY(upper >= 0 && lower >= 0);
+        QCOMPARE(lower, upper + 1);
+        if (below == QLatin1String("USA: Florida Play4"))
+            QCOMPARE(lower, Grid(table)->rowCount() - 1);
+    }
+
+    void columnsAndCells() {
+        frmLeagueTable table;
+        const QTableWidget* grid = Grid(table);
+        QCOMPARE(grid->columnCount(), 2);
+        // 2500 and 1530 twips.
+        QCOMPARE(grid->columnWidth(0), 167);
+        QCOMPARE(grid->columnWidth(1), 102);
+        QVERIFY(!grid->verticalHeader()->isVisible() || grid->verticalHeader()->isHidden());
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QTableWidgetItem* title = grid->item(row, 0);
+            const QTableWidgetItem* odds = grid->item(row, 1);
+            QCOMPARE(Qt::Alignment(title->textAlignment()) & Qt::AlignHorizontal_Mask,
+                     Qt::AlignLeft);
+            QCOMPARE(Qt::Alignment(odds->textAlignment()), Qt::Alignment(Qt::AlignCenter));
+            for (const QTableWidgetItem* cell : {title, odds})
+                QVERIFY(!(cell->flags() & Qt::ItemIsEditable));
+        }
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        // Building the table ends on the odds of the last row.
+        QCOMPARE(grid->currentRow(), 31);
+        QCOMPARE(grid->currentColumn(), 1);
+    }
+
+    void windowCaptions() {
+        frmLeagueTable table;
+        QCOMPARE(table.windowTitle(), QStringLiteral("League Table"));
+        QCOMPARE(table.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("Lottery League Table"));
+        QCOMPARE(table.findChild<QLabel*>(QStringLiteral("lblCompany"))->text(),
+                 QStringLiteral("www.orvanta.example"));
+        QCOMPARE(table.size(), QSize(390, 319));
+        QCOMPARE(table.minimumSize(), table.maximumSize());
+    }
+
+    void nothingClipped() {
+        if (!DialogTest::DesignFontStandInPresent())
+            QSKIP("The layouts were checked with Liberation Sans, which is not installed");
+        frmLeagueTable table;
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        for (const QLabel* label : table.findChildren<QLabel*>())
+            QVERIFY2(DialogTest::ShowsWholeText(label), qPrintable(label->objectName()));
+        // Every title fits its column, and both columns fit beside the scroll bar.
+        const QTableWidget* grid = Grid(table);
+        const QFontMetrics metrics(grid->font());
+        for (int row = 0; row < grid->rowCount(); ++row)
+            QVERIFY2(metrics.horizontalAdvance(grid->item(row, 0)->text()) + 6 <=
+                         grid->columnWidth(0),
+                     qPrintable(grid->item(row, 0)->text()));
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    }
+
+    // OK, Cancel, Enter, Esc and the close box all close the window and open nothing.
+    void closing_data() {
+        QTest::addColumn<int>("how");
+        QTest::addRow("OK") << 0;
+        QTest::addRow("Cancel") << 1;
+        QTest::addRow("Enter in the grid") << 2;
+        QTest::addRow("Esc") << 3;
+        QTest::addRow("close box") << 4;
+    }
+    void closing() {
+        QFETCH(int, how);
+        frmLeagueTable table;
+        QVERIFY(RunModal(table, [how](QDialog& dialog) {
+            switch (how) {
+            case 0:
+                QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
+                break;
+            case 1:
+                QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
+                break;
+            case 2:
+                QTest::keyClick(Grid(dialog), Qt::Key_Return);
+                break;
+            case 3:
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+                break;
+            default:
+                dialog.close();
+            }
+        }));
+        QVERIFY(table.isHidden());
+        QVERIFY(recorder.opened.isEmpty());
+    }
+
+    void helpAndCompanyLinks() {
+        QTemporaryDir folder;
+        const QString startFolder = QDir::currentPath();
+        QFile page(QDir(folder.path()).filePath(QStringLiteral("league.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.close();
+        QVERIFY(QDir::setCurrent(folder.path()));
+
+        frmLeagueTable table;
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QTest::mouseClick(Button(table, "cmdHelp"), Qt::LeftButton);
+        QTest::mouseClick(table.findChild<QLabel*>(QStringLiteral("lblCompany")), Qt::LeftButton);
+        QDir::setCurrent(startFolder);
+
+        QCOMPARE(recorder.opened.size(), 2);
+        QCOMPARE(recorder.opened.at(0), QUrl::fromLocalFile(page.fileName()));
+        QCOMPARE(recorder.opened.at(1).toString(),
+                 QStringLiteral("http://www.syndora.example/g.asp?m=Kavrenhold"));
+        QVERIFY(table.isVisible());
+        QCOMPARE(Rows(table).size(), 33);
+    }
+
+    void focusStartsOnOkAndTabsInOrder() {
+        frmLeagueTable table;
+        QVERIFY(RunModal(table, [](QDialog& dialog) {
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QCOMPARE(QApplication::focusWidget(), Button(dialog, "cmdOK"));
+            const QList<QWidget*> order = {Button(dialog, "cmdHelp"), Grid(dialog),
+                                           Button(dialog, "cmdCancel"), Button(dialog, "cmdOK")};
+            for (QWidget* next : order) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), next);
+            }
+            dialog.close();
+        }));
+    }
+
+private:
+    QList<QStringList> fixture;
+    DialogTest::UrlRecorder recorder;
+};
+
+QTEST_MAIN(TestLeagueTable)
+#include "test_leaguetable.moc"
