@@ -384,9 +384,7 @@ private slots:
         if (!DialogTest::DesignFontStandInPresent())
             QSKIP("The layouts were checked with Liberation Sans, which is not installed");
         frmOdds odds;
-        for (const QString& title :
-             {QStringLiteral("Syndora"), QStringLiteral("Europe: EuroMillions"),
-              QStringLiteral("USA: Powerball"), QStringLiteral("USA: Florida Play4")}) {
+        for (const QString& title : Entries(odds)) {
             Choose(odds, title);
             for (const QLabel* label : odds.findChildren<QLabel*>()) {
                 if (label->objectName().contains(QLatin1String("Line")) ||
