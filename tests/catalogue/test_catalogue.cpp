@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using TextGetter = QString (Lotto::*)() const;
@@ -124,8 +126,10 @@ private slots:
         const modORV::LottoRef record = modORV::Lottery(key);
         QVERIFY(record);
         QVERIFY(tier >= 1 && tier <= 12);
-        QCOMPARE(((*record).*kMatch[tier - 1])(), match);
-        QCOMPARE(((*record).*kOdds[tier - 1])(), odds);
+        const QString namedMatch = std::invoke(kMatch[tier - 1], *record);
+        const QString namedOdds = std::invoke(kOdds[tier - 1], *record);
+        QCOMPARE(namedMatch, match);
+        QCOMPARE(namedOdds, odds);
         QCOMPARE(record->Match(tier), match);
         QCOMPARE(record->Odds(tier), odds);
     }
