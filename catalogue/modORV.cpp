@@ -24,11 +24,10 @@ QString Text(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-LottoRef BuildRecord(const CatalogueTables::LotteryRow& row) {
-    auto record = std::make_shared<Lotto>();
+void Fill(const LottoRef& record, const CatalogueTables::LotteryRow& row) {
     record->SetCountry(Text(row.country));
     record->SetName(Text(row.name));
-    // Formed from what the record holds, so title and name can never disagree.
+    // Read back rather than taken from the row, so the title shows what the record holds.
     record->SetTitle(record->Country() + QStringLiteral(": ") + record->Name());
     record->SetKey(Text(row.key));
     record->SetLogo(Text(row.logo));
@@ -47,7 +46,12 @@ LottoRef BuildRecord(const CatalogueTables::LotteryRow& row) {
     else
         record->SetDescription(Text(row.description));
     record->SetRules(Text(row.rules));
-    return record;
+    for (const CatalogueTables::TierRow& tier : CatalogueTables::Tiers()) {
+        if (qstrcmp(tier.key, row.key) == 0) {
+            record->SetMatch(tier.tier, Text(tier.match));
+            record->SetOdds(tier.tier, Text(tier.odds));
+        }
+    }
 }
 
 } // namespace
@@ -61,14 +65,12 @@ LottoRef Lottery(QStringView key) {
 }
 
 void LoadLotteries() {
-    QHash<QString, LottoRef>& references = References();
-    for (const CatalogueTables::LotteryRow& row : CatalogueTables::Lotteries())
-        references.insert(Text(row.key), BuildRecord(row));
-    for (const CatalogueTables::TierRow& tier : CatalogueTables::Tiers()) {
-        if (const LottoRef& record = references.value(Text(tier.key))) {
-            record->SetMatch(tier.tier, Text(tier.match));
-            record->SetOdds(tier.tier, Text(tier.odds));
-        }
+    for (const CatalogueTables::LotteryRow& row : CatalogueTables::Lotteries()) {
+        // Replacing the reference lets go of any earlier load's record; the collection
+        // lets go of it when it is filled afresh below.
+        auto record = std::make_shared<Lotto>();
+        References().insert(Text(row.key), record);
+        Fill(record, row);
     }
     FillLotteryCollection();
 }
