@@ -7,7 +7,7 @@
 #include <QtEndian>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
+#include <qt_windows.h>
 #endif
 
 namespace SystemInfo {

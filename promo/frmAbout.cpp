@@ -9,9 +9,7 @@
 #include "runtime/MsgBox.h"
 #include "runtime/Shell.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QSvgRenderer>
 
 #include <exception>

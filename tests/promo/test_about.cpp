@@ -147,6 +147,9 @@ private slots:
         QTest::addRow("found but cannot start") << QStringList{"broken:hardinfo2"} << QString();
     }
     void systemInfo() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows finds the tool in the registry; see test_systeminfo");
+#endif
         QFETCH(QStringList, installed);
         QFETCH(QString, started);
         QTemporaryDir bin;
