@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +93,30 @@ private slots:
         QVERIFY(!OpenLink(QStringLiteral("odds.html"), 1));
         QVERIFY(recorder.opened.isEmpty());
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // The pages the build puts next to the program open by their bare names from there, and
+    // open without a network: no scripts, no pictures, no links but to each other.
+    void helpPagesAreInstalledAndSelfContained_data() { helpPageFromTheWorkingDirectory_data(); }
+    void helpPagesAreInstalledAndSelfContained() {
+        QFETCH(QString, page);
+        const QString folder = QStringLiteral(ORV_HELP_DIR);
+        QVERIFY(QDir::setCurrent(folder));
+        QVERIFY(OpenLink(page, 1));
+        QCOMPARE(recorder.opened.value(0), QUrl::fromLocalFile(QDir(folder).filePath(page)));
+
+        QFile file(QDir(folder).filePath(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+        for (const char* banned : {"<script", "src=", "url(", "@import", "<link", "<iframe",
+                                   "<object", "<img", "onclick="})
+            QVERIFY2(!html.contains(QLatin1String(banned), Qt::CaseInsensitive), banned);
+        const QStringList pages{QStringLiteral("welcome.html"), QStringLiteral("odds.html"),
+                                QStringLiteral("league.html")};
+        const QRegularExpression href(QStringLiteral("href=\"([^\"#]*)"));
+        for (const auto& match : href.globalMatch(html))
+            QVERIFY2(pages.contains(match.captured(1)), qPrintable(match.captured(1)));
     }
 
 private:

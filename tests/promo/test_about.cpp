@@ -1,0 +1,199 @@
+#include "promo/LinkHosts.h"
+#include "promo/frmAbout.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// Answers every message box that comes up while it lives, noting what it said.
+class MessageWatcher {
+public:
+    struct Seen {
+        QString text;
+        QString title;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+    };
+    QList<Seen> seen;
+
+    MessageWatcher() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            seen << Seen{box->text(), box->windowTitle(), box->icon(), box->standardButtons()};
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer.start(10);
+    }
+
+private:
+    QTimer timer;
+};
+
+void WriteProgram(const QString& path, const QByteArray& body) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(body);
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+} // namespace
+
+class TestAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { savedPath = qgetenv("PATH"); }
+    void cleanup() { qputenv("PATH", savedPath); }
+
+    void showsNameVersionDisclaimerAndMaker() {
+        frmAbout about;
+        QCOMPARE(about.windowTitle(), QStringLiteral("About Lottery Orvanta"));
+        QCOMPARE(about.findChild<QLabel*>("lblVersion")->text(),
+                 QStringLiteral("Version 1.9 (build 25)"));
+        QCOMPARE(about.findChild<QGroupBox*>("fraComments")->title(),
+                 QStringLiteral("Information"));
+
+        auto* comments = about.findChild<QPlainTextEdit*>("txtComments");
+        const QString disclaimer = comments->toPlainText();
+        QVERIFY(disclaimer.contains(QStringLiteral("random numbers")));
+        QVERIFY(disclaimer.contains(QStringLiteral("No claim is made")));
+        QVERIFY(disclaimer.contains(QStringLiteral("nothing to do with")));
+        QVERIFY(comments->isReadOnly());
+        QCOMPARE(comments->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+
+        auto* company = about.findChild<QLabel*>("lblCompany");
+        QCOMPARE(company->text(), QStringLiteral("www.orvanta.example"));
+        QCOMPARE(company->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY(company->font().underline());
+        QCOMPARE(company->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(company->toolTip(), QStringLiteral("Internet connection required..."));
+
+        QCOMPARE(about.findChild<QPushButton*>("cmdSysInfo")->text(),
+                 QStringLiteral("&System Info..."));
+        QCOMPARE(about.findChild<QLabel*>("picIcon")->pixmap().deviceIndependentSize(),
+                 QSizeF(366, 172));
+    }
+
+    void companyOpensThePartnerEntryLink() {
+        UrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        frmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseClick(about.findChild<QLabel*>("lblCompany"), Qt::LeftButton);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QCOMPARE(recorder.opened.size(), 1);
+        QCOMPARE(recorder.opened.first().toString(), LinkHosts::PartnerEntryLink());
+        QVERIFY(about.isVisible());
+    }
+
+    void enterAndEscClose_data() {
+        QTest::addColumn<int>("key");
+        QTest::addRow("Enter") << int(Qt::Key_Return);
+        QTest::addRow("Esc") << int(Qt::Key_Escape);
+    }
+    void enterAndEscClose() {
+        QFETCH(int, key);
+        frmAbout about;
+        QWidget* modal = nullptr;
+        QWidget* focus = nullptr;
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            modal = QApplication::activeModalWidget();
+            focus = about.focusWidget();
+            if (focus != nullptr)
+                QTest::keyClick(focus, Qt::Key(key));
+            closed = !about.isVisible();
+            if (!closed)
+                about.done(-1);
+        });
+        const int result = about.exec();
+        QCOMPARE(modal, &about);
+        QCOMPARE(focus, about.findChild<QPushButton*>("cmdOK"));
+        QVERIFY(closed);
+        QCOMPARE(result, int(QDialog::Accepted));
+    }
+
+    // The first program of the list that is on the search path is started; with none, or
+    // one that cannot start, the user is told, and the box stays open either way.
+    void systemInfo_data() {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("started");
+        QTest::addRow("first of the list") << QStringList{"kinfocenter", "hardinfo"} << "hardinfo";
+        QTest::addRow("only the last") << QStringList{"cpu-x"} << "cpu-x";
+        QTest::addRow("none") << QStringList{} << QString();
+        QTest::addRow("found but cannot start") << QStringList{"broken:hardinfo2"} << QString();
+    }
+    void systemInfo() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows finds the tool in the registry; see test_systeminfo");
+#endif
+        QFETCH(QStringList, installed);
+        QFETCH(QString, started);
+        QTemporaryDir bin;
+        const QString marker = bin.filePath(QStringLiteral("started"));
+        for (const QString& entry : installed) {
+            if (entry.startsWith(QStringLiteral("broken:"))) {
+                WriteProgram(bin.filePath(entry.mid(7)), "#!/nonexistent/interpreter\n");
+                continue;
+            }
+            // Written aside and moved, so the test never reads a half-written marker.
+            const QByteArray target = QFile::encodeName(marker);
+            WriteProgram(bin.filePath(entry), "#!/bin/sh\necho " + entry.toUtf8() + " > '" +
+                                                  target + ".part' && /bin/mv '" + target +
+                                                  ".part' '" + target + "'\n");
+        }
+        qputenv("PATH", QFile::encodeName(bin.path()));
+
+        frmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        MessageWatcher watcher;
+        about.findChild<QPushButton*>("cmdSysInfo")->click();
+        QVERIFY(about.isVisible());
+
+        if (started.isEmpty()) {
+            QCOMPARE(watcher.seen.size(), 1);
+            QCOMPARE(watcher.seen.first().text,
+                     QStringLiteral("System Information Is Unavailable At This Time"));
+            QCOMPARE(watcher.seen.first().title, QStringLiteral("ORV"));
+            QCOMPARE(watcher.seen.first().icon, QMessageBox::NoIcon);
+            QCOMPARE(watcher.seen.first().buttons, QMessageBox::Ok);
+            QVERIFY(!QFile::exists(marker));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
+            QFile file(marker);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll().trimmed(), started.toUtf8());
+            QVERIFY(watcher.seen.isEmpty());
+        }
+    }
+
+private:
+    QByteArray savedPath;
+};
+
+QTEST_MAIN(TestAbout)
+#include "test_about.moc"
