@@ -37,6 +37,7 @@ frmOrvanta::frmOrvanta(QWidget* parent)
     for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra})
         field->installEventFilter(this);
 
+    ui->cmdGenerate->setFocus(); // first in the tab order
     Form_Load();
 }
 
