@@ -2,6 +2,7 @@
 
 #include "ui_frmOrvanta.h"
 
+#include "catalogue/modORV.h"
 #include "picker/modCommon_Text.h"
 #include "runtime/Captions.h"
 #include "runtime/Fonts.h"
@@ -78,7 +79,7 @@ void frmOrvanta::ApplyDesignLook() {
     UpdateExtraPool();
 }
 
-void frmOrvanta::Form_Load() {}
+void frmOrvanta::Form_Load() { modORV::LoadLotteries(); }
 
 void frmOrvanta::Form_Unload() {}
 
