@@ -2,6 +2,7 @@
 
 #include "ui_frmOrvanta.h"
 
+#include "catalogue/modORV.h"
 #include "picker/modCommon_Text.h"
 #include "runtime/Captions.h"
 #include "runtime/Fonts.h"
@@ -37,6 +38,7 @@ frmOrvanta::frmOrvanta(QWidget* parent)
     for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra})
         field->installEventFilter(this);
 
+    ui->cmdGenerate->setFocus(); // first in the tab order
     Form_Load();
 }
 
@@ -77,7 +79,7 @@ void frmOrvanta::ApplyDesignLook() {
     UpdateExtraPool();
 }
 
-void frmOrvanta::Form_Load() {}
+void frmOrvanta::Form_Load() { modORV::LoadLotteries(); }
 
 void frmOrvanta::Form_Unload() {}
 

@@ -4,6 +4,8 @@
 function(orv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Tests read the forms of the library under test; they have none of their own.
+  set_target_properties(${name} PROPERTIES AUTOUIC OFF)
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
     ORV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")

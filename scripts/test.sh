@@ -13,6 +13,9 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
 fi
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# Libraries below Qt keep a few allocations until exit; only our own leaks count.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
 cmake --preset "$preset" ${ORV_TEST_PLATFORM:+-DORV_TEST_PLATFORM=$ORV_TEST_PLATFORM} >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j2

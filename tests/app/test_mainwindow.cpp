@@ -1,0 +1,138 @@
+#include "app/frmOrvanta.h"
+#include "runtime/RandomSource.h"
+#include "ui_frmOrvanta.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Closes the next modal message box and hands back its title, text and icon.
+struct MessageCatcher {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool seen = false;
+
+    void arm() {
+        QTimer::singleShot(0, [this] { poll(); });
+    }
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, [this] { poll(); });
+            return;
+        }
+        seen = true;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->accept();
+    }
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<frmOrvanta> window;
+    Ui::frmOrvanta* ui = nullptr;
+
+private slots:
+    void init() {
+        window = std::make_unique<frmOrvanta>();
+        ui = window->controls();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    void cleanup() {
+        window.reset();
+        RandomSource::FreezeClock(std::nullopt);
+    }
+
+    void opensWithTheButtonFocusedAndFixedSize() {
+        QCOMPARE(window->windowTitle(), "Lottery Orvanta");
+        QCOMPARE(QApplication::focusWidget(), ui->cmdGenerate);
+        QCOMPARE(window->centralWidget()->size(), QSize(553, 376));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    }
+
+    void enterInAFieldPressesOrvanta() {
+        ui->txtK->setText("6");
+        ui->txtN->setText("49");
+        ui->txtN->setFocus();
+        QTest::keyClick(ui->txtN, Qt::Key_Return);
+        QVERIFY(ui->lblResults->text().startsWith(' '));
+        QCOMPARE(ui->lblResults->text().split(", ").size(), 6);
+    }
+
+    void tabIntoAFieldSelectsItsText() {
+        ui->txtN->setText("49");
+        ui->txtK->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ui->txtN);
+        QCOMPARE(ui->txtN->selectedText(), "49");
+        QTest::keyClick(ui->txtN, Qt::Key_5);
+        QCOMPARE(ui->txtN->text(), "5");
+    }
+
+    void refusedEntryIsToldAndSelected() {
+        ui->txtK->setText("10");
+        MessageCatcher catcher;
+        catcher.arm();
+        window->cmdGenerate_Click();
+        QVERIFY(catcher.seen);
+        QCOMPARE(catcher.title, "Invalid Entry");
+        QCOMPARE(catcher.icon, QMessageBox::Information);
+        QVERIFY(catcher.text.endsWith("from 1 to 9."));
+        QCOMPARE(window->focusWidget(), ui->txtK);
+        QCOMPARE(ui->txtK->selectedText(), "10");
+        QCOMPARE(ui->lblResults->text(), QString());
+    }
+
+    void powerballBoxSwitchesTheLookBothWays() {
+        ui->txtK_extra->setText("2");
+        ui->txtN_extra->setText("abc");
+        const QColor offText = ui->lblK_extra->palette().color(QPalette::WindowText);
+        QVERIFY(!ui->txtK_extra->isEnabled() && !ui->txtN_extra->isEnabled());
+
+        ui->chkPowerball->click();
+        QVERIFY(ui->txtK_extra->isEnabled() && ui->txtN_extra->isEnabled());
+        QCOMPARE(ui->lblN_extra->palette().color(QPalette::WindowText),
+                 QApplication::palette().color(QPalette::ButtonText));
+        QCOMPARE(ui->txtK_extra->palette().color(QPalette::Base),
+                 QApplication::palette().color(QPalette::Base));
+
+        ui->chkPowerball->click();
+        QVERIFY(!ui->txtK_extra->isEnabled() && !ui->txtN_extra->isEnabled());
+        QCOMPARE(ui->lblK_extra->palette().color(QPalette::WindowText), offText);
+        QCOMPARE(ui->txtN_extra->palette().color(QPalette::Base),
+                 QApplication::palette().color(QPalette::Button));
+        QCOMPARE(ui->txtK_extra->text(), "2");
+        QCOMPARE(ui->txtN_extra->text(), "abc");
+    }
+
+    void greyedBoxChangesNoLook() {
+        ui->chkPowerball->setTristate(true);
+        ui->chkPowerball->setCheckState(Qt::PartiallyChecked);
+        QVERIFY(!ui->txtK_extra->isEnabled());
+    }
+
+    void exitAsksToEndWithoutClosing() {
+        QSignalSpy end(window.get(), &frmOrvanta::endRequested);
+        ui->mnuExit->trigger();
+        QCOMPARE(end.size(), 1);
+        QVERIFY(window->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
