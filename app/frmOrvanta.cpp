@@ -3,7 +3,13 @@
 #include "ui_frmOrvanta.h"
 
 #include "catalogue/modORV.h"
+#include "dialogs/frmLeagueTable.h"
+#include "dialogs/frmOdds.h"
 #include "picker/modCommon_Text.h"
+#include "promo/LinkHosts.h"
+#include "promo/LinkLabel.h"
+#include "promo/frmAbout.h"
+#include "promo/modCommon_Internet.h"
 #include "runtime/Captions.h"
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
@@ -35,6 +41,9 @@ frmOrvanta::frmOrvanta(QWidget* parent)
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, ui->cmdGenerate, &QPushButton::click);
     }
+    OnLabelClicked(ui->lblVisit, [this] { lblVisit_Click(); });
+    OnLabelClicked(ui->lblDYK, [this] { lblDYK_Click(); });
+    OnLabelClicked(ui->lblMoreInfo, [this] { lblMoreInfo_Click(); });
     for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra})
         field->installEventFilter(this);
 
@@ -46,7 +55,9 @@ frmOrvanta::~frmOrvanta() = default;
 
 void frmOrvanta::ApplyDesignLook() {
     centralWidget()->setFixedSize(553, 376);
+    // A menu caption of "-" stands for a separator line, which shows no text.
     ui->mnuHelpSep1->setSeparator(true);
+    ui->mnuHelpSep1->setText(QString());
 
     // Fractional point sizes cannot be written in the form file.
     ui->lblMoreInfo->setFont(DesignFont(8.25, true, true));
@@ -61,12 +72,10 @@ void frmOrvanta::ApplyDesignLook() {
     for (QLabel* label : {ui->lblResults, ui->lblPowerball, ui->lblMoreInfo, ui->lblDYK})
         paint(label, QPalette::WindowText, Qt::white);
     paint(ui->lblDYKshadow, QPalette::WindowText, Qt::black);
-    paint(ui->lblVisit, QPalette::WindowText, QColor(0, 0, 255));
-    QFont visitFont = ui->lblVisit->font();
-    visitFont.setUnderline(true);
-    ui->lblVisit->setFont(visitFont);
-    for (QLabel* link : {ui->lblVisit, ui->lblMoreInfo, ui->lblDYK, ui->lblDYKshadow})
-        link->setCursor(Qt::PointingHandCursor);
+    ui->lblVisit->setText(LinkHosts::MakerSite);
+    MakeLinkLabel(ui->lblVisit, true);
+    for (QLabel* tipLabel : {ui->lblMoreInfo, ui->lblDYK, ui->lblDYKshadow})
+        MakeClickableLabel(tipLabel, true);
 
     // Frames draw their caption in the border line, and the Powerball box sits on its
     // frame's top edge where a caption would be.
@@ -79,11 +88,39 @@ void frmOrvanta::ApplyDesignLook() {
     UpdateExtraPool();
 }
 
-void frmOrvanta::Form_Load() { modORV::LoadLotteries(); }
+void frmOrvanta::Form_Load() {
+    modORV::LoadLotteries();
+    LoadTips();
+    ShowTip();
+}
+
+void frmOrvanta::LoadTips() {
+    tips.LoadTips();
+}
+
+void frmOrvanta::ShowTip() {
+    tips.ShowTip();
+    const QString shown = CaptionText(tips.CurrentText());
+    ui->lblDYK->setText(shown);
+    ui->lblDYKshadow->setText(shown);
+}
+
+void frmOrvanta::lblDYK_Click() {
+    modCommon_Internet::OpenLink(tips.CurrentLink(), 1);
+}
+
+void frmOrvanta::lblMoreInfo_Click() {
+    modCommon_Internet::OpenLink(tips.CurrentLink(), 1);
+}
+
+void frmOrvanta::lblVisit_Click() {
+    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), 1);
+}
 
 void frmOrvanta::Form_Unload() {}
 
 void frmOrvanta::cmdGenerate_Click() {
+    ShowTip(); // a new tip on every press, also when the entries are then refused
     GenerateNumbers(*this);
 }
 
@@ -120,13 +157,25 @@ void frmOrvanta::mnuExit_Click() {
     emit endRequested();
 }
 
-void frmOrvanta::mnuOdds_Click() {}
+// Each of these windows is built afresh at every opening and holds nothing between them.
+void frmOrvanta::mnuOdds_Click() {
+    frmOdds odds;
+    odds.exec();
+}
 
-void frmOrvanta::mnuLeagueTable_Click() {}
+void frmOrvanta::mnuLeagueTable_Click() {
+    frmLeagueTable table;
+    table.exec();
+}
 
-void frmOrvanta::mnuContents_Click() {}
+void frmOrvanta::mnuContents_Click() {
+    modCommon_Internet::OpenLink(QStringLiteral("welcome.html"), 1);
+}
 
-void frmOrvanta::mnuAbout_Click() {}
+void frmOrvanta::mnuAbout_Click() {
+    frmAbout about;
+    about.exec();
+}
 
 void frmOrvanta::closeEvent(QCloseEvent* event) {
     Form_Unload();

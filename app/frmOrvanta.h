@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picker/NumberPicker.h"
+#include "promo/TipPanel.h"
 
 #include <QMainWindow>
 
@@ -30,6 +31,10 @@ public:
     void mnuLeagueTable_Click();
     void mnuContents_Click();
     void mnuAbout_Click();
+    void lblVisit_Click();
+    void lblDYK_Click();
+    void lblMoreInfo_Click();
+    void ShowTip();
 
     Ui::frmOrvanta* controls() const { return ui.get(); }
 
@@ -54,10 +59,12 @@ protected:
 private:
     void Form_Load();
     void Form_Unload();
+    void LoadTips();
     void UpdateExtraPool();
     void ApplyDesignLook();
     QLineEdit* Field(PoolField field) const;
 
     std::unique_ptr<Ui::frmOrvanta> ui;
+    TipPanel tips;
     bool centred = false;
 };

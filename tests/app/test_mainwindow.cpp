@@ -2,7 +2,11 @@
 #include "runtime/RandomSource.h"
 #include "ui_frmOrvanta.h"
 
+#include "promo/LinkHosts.h"
+
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,6 +36,23 @@ struct MessageCatcher {
         icon = box->icon();
         box->accept();
     }
+};
+
+// Records every address handed to the desktop instead of opening it.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+    UrlRecorder() {
+        for (const char* scheme : {"http", "file"})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~UrlRecorder() override {
+        for (const char* scheme : {"http", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
 };
 
 } // namespace
@@ -124,6 +145,74 @@ private slots:
         ui->chkPowerball->setTristate(true);
         ui->chkPowerball->setCheckState(Qt::PartiallyChecked);
         QVERIFY(!ui->txtK_extra->isEnabled());
+    }
+
+    void tipShowsAtStartAndChangesOnEveryPress() {
+        QVERIFY(!ui->lblDYK->text().isEmpty());
+        QCOMPARE(ui->lblDYKshadow->text(), ui->lblDYK->text());
+        QCOMPARE(ui->lblDYKshadow->pos() - ui->lblDYK->pos(), QPoint(1, 2));
+
+        RandomSource::SetSeed(99);
+        RandomSource::FreezeClock(1);
+        ui->txtK->setText(""); // refused: the tip still changes first
+        QSet<QString> seen;
+        for (int press = 0; press < 30; ++press) {
+            QTimer::singleShot(0, [] {
+                if (QWidget* box = QApplication::activeModalWidget())
+                    box->close();
+            });
+            window->cmdGenerate_Click();
+            seen.insert(ui->lblDYK->text());
+        }
+        QVERIFY2(seen.size() > 10, qPrintable(QString::number(seen.size())));
+    }
+
+    void tipClicksOpenTheTipOnDisplay() {
+        UrlRecorder recorder;
+        for (int pick = 0; pick < 5; ++pick) {
+            window->ShowTip();
+            QTest::mouseClick(ui->lblDYK, Qt::LeftButton);
+            QTest::mouseClick(ui->lblMoreInfo, Qt::LeftButton);
+        }
+        QCOMPARE(recorder.opened.size(), 10);
+        // Each pair of clicks opens the same tip's link, on the partner or maker hosts.
+        for (qsizetype i = 0; i < recorder.opened.size(); i += 2) {
+            QCOMPARE(recorder.opened[i], recorder.opened[i + 1]);
+            QVERIFY(recorder.opened[i].contains(".example/"));
+        }
+    }
+
+    void linksOfTheWindow() {
+        UrlRecorder recorder;
+        QCOMPARE(ui->lblVisit->text(), LinkHosts::MakerSite);
+        QTest::mouseClick(ui->lblVisit, Qt::LeftButton);
+        QCOMPARE(recorder.opened, QStringList{"http://www.syndora.example/g.asp?m=Kavrenhold"});
+    }
+
+    void menusOpenTheirWindowsModally_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("window_");
+        QTest::addRow("odds") << "mnuOdds"
+                              << "frmOdds";
+        QTest::addRow("league table") << "mnuLeagueTable"
+                                      << "frmLeagueTable";
+        QTest::addRow("about") << "mnuAbout"
+                               << "frmAbout";
+    }
+    void menusOpenTheirWindowsModally() {
+        QFETCH(QString, menu);
+        QFETCH(QString, window_);
+        auto* action = window->findChild<QAction*>(menu);
+        QVERIFY(action);
+        QString opened;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        action->trigger();
+        QCOMPARE(opened, window_);
     }
 
     void exitAsksToEndWithoutClosing() {
