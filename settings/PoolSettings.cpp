@@ -31,7 +31,7 @@ void LoadSettings(SettingsForm& form) {
     LoadSettings(form, SettingsFilePath);
 }
 
-void SaveSettings(SettingsForm& form) {
+void SaveSettings(const SettingsForm& form) {
     SaveSettings(form, SettingsFilePath);
 }
 
@@ -47,7 +47,7 @@ void LoadSettings(SettingsForm& form, const std::function<QString()>& filePath) 
     form.SetEntryText(SettingsField::N, ReadINI(MainPool, QStringLiteral("mballs"), filePath()));
 }
 
-void SaveSettings(SettingsForm& form, const std::function<QString()>& filePath) {
+void SaveSettings(const SettingsForm& form, const std::function<QString()>& filePath) {
     WriteINI(ExtraPool, QStringLiteral("powerball"), QString::number(form.PowerballValue()),
              filePath());
     WriteINI(ExtraPool, QStringLiteral("drawn"), form.EntryText(SettingsField::KExtra), filePath());

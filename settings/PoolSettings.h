@@ -31,8 +31,8 @@ QString SettingsFilePath();
 void LoadSettings(SettingsForm& form);
 
 // Writes the five settings as the form holds them, unchecked.
-void SaveSettings(SettingsForm& form);
+void SaveSettings(const SettingsForm& form);
 
 // The same against another file; the path is asked for again before every read or write.
 void LoadSettings(SettingsForm& form, const std::function<QString()>& filePath);
-void SaveSettings(SettingsForm& form, const std::function<QString()>& filePath);
+void SaveSettings(const SettingsForm& form, const std::function<QString()>& filePath);
