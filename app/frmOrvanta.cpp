@@ -20,10 +20,10 @@
 #include <QScreen>
 #include <QShortcut>
 
-frmOrvanta::frmOrvanta(QWidget* parent)
+frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::frmOrvanta>()) {
+      ui(std::make_unique<Ui::frmOrvanta>()), settingsPath(std::move(settingsPath_)) {
     ui->setupUi(this);
     ApplyDesignLook();
 
@@ -91,7 +91,7 @@ void frmOrvanta::ApplyDesignLook() {
 void frmOrvanta::Form_Load() {
     modORV::LoadLotteries();
     LoadTips();
-    ShowTip();
+    LoadSettings(*this, settingsPath); // shows the first tip, then reads the pool entries
 }
 
 void frmOrvanta::LoadTips() {
@@ -117,7 +117,9 @@ void frmOrvanta::lblVisit_Click() {
     modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), 1);
 }
 
-void frmOrvanta::Form_Unload() {}
+void frmOrvanta::Form_Unload() {
+    SaveSettings(*this, settingsPath);
+}
 
 void frmOrvanta::cmdGenerate_Click() {
     ShowTip(); // a new tip on every press, also when the entries are then refused
@@ -125,6 +127,9 @@ void frmOrvanta::cmdGenerate_Click() {
 }
 
 void frmOrvanta::chkPowerball_Click() {
+    // The greyed state is only ever set from the settings file; a click leaves it for good.
+    if (ui->chkPowerball->checkState() != Qt::PartiallyChecked)
+        ui->chkPowerball->setTristate(false);
     UpdateExtraPool();
 }
 
@@ -252,4 +257,35 @@ void frmOrvanta::SelectAllText(PoolField field) {
 
 void frmOrvanta::ShowMessage(const QString& prompt, int flags, const QString& title) {
     MsgBox(prompt, flags, title);
+}
+
+void frmOrvanta::SetPowerballValue(int value) {
+    // A change of state raises chkPowerball_Click, as a click would. Qt numbers the
+    // states differently: its 1 is the greyed state.
+    const Qt::CheckState state = value == 1   ? Qt::Checked
+                                 : value == 2 ? Qt::PartiallyChecked
+                                              : Qt::Unchecked;
+    ui->chkPowerball->setCheckState(state);
+}
+
+QLineEdit* frmOrvanta::Field(SettingsField field) const {
+    switch (field) {
+    case SettingsField::KExtra:
+        return ui->txtK_extra;
+    case SettingsField::NExtra:
+        return ui->txtN_extra;
+    case SettingsField::K:
+        return ui->txtK;
+    case SettingsField::N:
+        return ui->txtN;
+    }
+    return ui->txtK;
+}
+
+QString frmOrvanta::EntryText(SettingsField field) const {
+    return Field(field)->text();
+}
+
+void frmOrvanta::SetEntryText(SettingsField field, const QString& text) {
+    Field(field)->setText(text);
 }

@@ -2,9 +2,11 @@
 
 #include "picker/NumberPicker.h"
 #include "promo/TipPanel.h"
+#include "settings/PoolSettings.h"
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -16,11 +18,13 @@ class frmOrvanta;
 // The main window: the pool entries, the "Orvanta" button, the result lines, the tip
 // panel and the menus. The work behind the controls lives in the libraries; this class
 // reads its controls, calls them and writes the results back.
-class frmOrvanta : public QMainWindow, public PoolForm {
+class frmOrvanta : public QMainWindow, public PoolForm, public SettingsForm {
     Q_OBJECT
 
 public:
-    explicit frmOrvanta(QWidget* parent = nullptr);
+    // The settings file's path is asked for afresh at every read and write.
+    explicit frmOrvanta(std::function<QString()> settingsPath = SettingsFilePath,
+                        QWidget* parent = nullptr);
     ~frmOrvanta() override;
 
     // The menu handlers, public so that the menus and tests reach the same code.
@@ -34,7 +38,7 @@ public:
     void lblVisit_Click();
     void lblDYK_Click();
     void lblMoreInfo_Click();
-    void ShowTip();
+    void ShowTip() override;
 
     Ui::frmOrvanta* controls() const { return ui.get(); }
 
@@ -46,6 +50,11 @@ public:
     void SetFocusTo(PoolField field) override;
     void SelectAllText(PoolField field) override;
     void ShowMessage(const QString& prompt, int flags, const QString& title) override;
+
+    // SettingsForm
+    void SetPowerballValue(int value) override;
+    QString EntryText(SettingsField field) const override;
+    void SetEntryText(SettingsField field, const QString& text) override;
 
 signals:
     // Raised by File > Exit: the program ends without the unload handler.
@@ -63,8 +72,10 @@ private:
     void UpdateExtraPool();
     void ApplyDesignLook();
     QLineEdit* Field(PoolField field) const;
+    QLineEdit* Field(SettingsField field) const;
 
     std::unique_ptr<Ui::frmOrvanta> ui;
     TipPanel tips;
+    std::function<QString()> settingsPath;
     bool centred = false;
 };

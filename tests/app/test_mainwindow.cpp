@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -62,15 +64,35 @@ class TestMainWindow : public QObject {
 
     std::unique_ptr<frmOrvanta> window;
     Ui::frmOrvanta* ui = nullptr;
+    std::unique_ptr<QTemporaryDir> folder;
 
-private slots:
-    void init() {
-        window = std::make_unique<frmOrvanta>();
+    QString IniPath() const { return folder->filePath("orv.ini"); }
+
+    void WriteIni(const QByteArray& bytes) const {
+        QFile file(IniPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray ReadIni() const {
+        QFile file(IniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+    }
+
+    // A fresh window over the test's own settings file, as at a start of the program.
+    void Start() {
+        window = std::make_unique<frmOrvanta>([this] { return IniPath(); });
         ui = window->controls();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+private slots:
+    void init() {
+        folder = std::make_unique<QTemporaryDir>();
+        Start();
     }
     void cleanup() {
         window.reset();
@@ -213,6 +235,90 @@ private slots:
         });
         action->trigger();
         QCOMPARE(opened, window_);
+    }
+
+    void firstRunStartsEmptyAndCloseWritesEveryKey() {
+        QCOMPARE(ReadIni(), QByteArray("<no file>"));
+        for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra})
+            QCOMPARE(field->text(), QString());
+        QCOMPARE(ui->chkPowerball->checkState(), Qt::Unchecked);
+        window->close();
+        QCOMPARE(ReadIni(), QByteArray("[extrapool]\r\npowerball=0\r\ndrawn=\r\nballs=\r\n"
+                                       "[mainpool]\r\nmdrawn=\r\nmballs=\r\n"));
+    }
+
+    void storedSettingsAreShownAtStart_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("fields"); // txtK, txtN, txtK_extra, txtN_extra
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("powerballOn");
+        QTest::addRow("ticked") << QByteArray("[extrapool]\r\npowerball=1\r\ndrawn=2\r\nballs=9\r\n"
+                                              "[mainpool]\r\nmdrawn=5\r\nmballs=50\r\n")
+                                << QStringList{"5", "50", "2", "9"} << 1 << true;
+        QTest::addRow("only mainpool") << QByteArray("[mainpool]\nmdrawn=6\nmballs=49\n")
+                                       << QStringList{"6", "49", "", ""} << 0 << false;
+        QTest::addRow("capitals") << QByteArray("[EXTRAPOOL]\r\nPowerBall=1\r\n[MainPool]\r\n"
+                                                "MDRAWN=7\r\n")
+                                  << QStringList{"7", "", "", ""} << 1 << true;
+        QTest::addRow("greyed") << QByteArray("[extrapool]\r\npowerball=2\r\n")
+                                << QStringList{"", "", "", ""} << 2 << false;
+        QTest::addRow("out of range box") << QByteArray("[extrapool]\r\npowerball=99999999\r\n")
+                                          << QStringList{"", "", "", ""} << 0 << false;
+        QTest::addRow("word for box") << QByteArray("[extrapool]\r\npowerball=abc\r\n")
+                                      << QStringList{"", "", "", ""} << 0 << false;
+    }
+    void storedSettingsAreShownAtStart() {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, fields);
+        QFETCH(int, box);
+        QFETCH(bool, powerballOn);
+        window.reset();
+        WriteIni(file);
+        Start();
+        QCOMPARE(QStringList({ui->txtK->text(), ui->txtN->text(), ui->txtK_extra->text(),
+                              ui->txtN_extra->text()}),
+                 fields);
+        QCOMPARE(window->PowerballValue(), box);
+        QCOMPARE(ui->txtK_extra->isEnabled(), powerballOn);
+        QCOMPARE(ui->txtN_extra->isEnabled(), powerballOn);
+    }
+
+    void typedTextComesBackAtTheNextStart() {
+        const QStringList typed{" 6 ", "\"49\"", "abc", "\u00e9t\u00e9 = 3"};
+        ui->txtK->setText(typed[0]);
+        ui->txtN->setText(typed[1]);
+        ui->txtK_extra->setText(typed[2]);
+        ui->txtN_extra->setText(typed[3]);
+        ui->chkPowerball->setChecked(true);
+        window->close();
+        Start();
+        QCOMPARE(QStringList({ui->txtK->text(), ui->txtN->text(), ui->txtK_extra->text(),
+                              ui->txtN_extra->text()}),
+                 typed);
+        QVERIFY(ui->chkPowerball->isChecked());
+    }
+
+    void otherSectionsSurviveASave() {
+        window.reset();
+        WriteIni("; kept\r\n[other]\r\nkey = value \r\n\r\n[mainpool]\r\nmdrawn=6\r\n");
+        Start();
+        ui->txtK->setText("5");
+        window->close();
+        QCOMPARE(ReadIni(), QByteArray("; kept\r\n[other]\r\nkey = value \r\n\r\n[mainpool]\r\n"
+                                       "mdrawn=5\r\nmballs=\r\n[extrapool]\r\npowerball=0\r\n"
+                                       "drawn=\r\nballs=\r\n"));
+    }
+
+    void exitLeavesTheFileAsItWas() {
+        window->close();
+        const QByteArray before = ReadIni();
+        Start();
+        ui->txtK->setText("9");
+        QSignalSpy end(window.get(), &frmOrvanta::endRequested);
+        ui->mnuExit->trigger();
+        QCOMPARE(end.size(), 1);
+        window.reset(); // the program ends without closing the window
+        QCOMPARE(ReadIni(), before);
     }
 
     void exitAsksToEndWithoutClosing() {

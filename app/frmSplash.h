@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace Ui {
+class frmSplash;
+}
+
+// The window that opens the program: a borderless picture with the maker's address and
+// the version, shown under the busy pointer until its single tick hands over to the main
+// window. It deletes itself at the hand-over.
+class frmSplash : public QWidget {
+    Q_OBJECT
+public:
+    // showMainWindow loads and shows the main window; it runs inside the tick, with the
+    // splash still up and the pointer still busy.
+    explicit frmSplash(std::function<void()> showMainWindow, QWidget* parent = nullptr);
+    ~frmSplash() override;
+
+    // 2000 ms unless a test shortens it before the tick.
+    int TimerInterval() const;
+    void SetTimerInterval(int milliseconds);
+
+private:
+    void Form_Load();
+    void timer_Timer();
+
+    std::unique_ptr<Ui::frmSplash> ui;
+    QTimer* timer;
+    std::function<void()> showMainWindow;
+};

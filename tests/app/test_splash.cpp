@@ -1,0 +1,96 @@
+#include "app/frmSplash.h"
+
+#include "promo/LinkHosts.h"
+#include "runtime/Screen.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+QLabel* Label(QWidget* window, const char* name) {
+    return window->findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+bool PointerIsBusy() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return MousePointer() == vbHourglass && cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+} // namespace
+
+class TestSplash : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { SetMousePointer(vbDefault); }
+
+    void showsAddressAndVersionUnclipped() {
+        const std::unique_ptr<frmSplash> splash(new frmSplash([] {}));
+        QCOMPARE(splash->size(), QSize(368, 174));
+        QCOMPARE(splash->windowType(), Qt::SplashScreen);
+        QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(splash->TimerInterval(), 2000);
+
+        QLabel* address = Label(splash.get(), "Label1");
+        QLabel* version = Label(splash.get(), "lblVersion");
+        QCOMPARE(address->text(), QString::fromLatin1(LinkHosts::MakerSite));
+        QCOMPARE(version->text(), QString("Version 1.9 (build 25)"));
+        QVERIFY(!Label(splash.get(), "picIcon")->pixmap().isNull());
+        for (QLabel* label : {address, version}) {
+            const QFontMetrics metrics(label->font());
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width() &&
+                         metrics.height() <= label->height(),
+                     qPrintable(label->objectName()));
+            QVERIFY(splash->rect().contains(label->geometry()));
+        }
+    }
+
+    void handsOverOnceUnderTheBusyPointer() {
+        QPointer<frmSplash> splash;
+        int shown = 0;
+        bool busyWhileShowing = false;
+        bool splashUpWhileShowing = false;
+        splash = new frmSplash([&] {
+            ++shown;
+            busyWhileShowing = PointerIsBusy();
+            splashUpWhileShowing = splash && splash->isVisible();
+        });
+        QVERIFY(PointerIsBusy());
+        splash->SetTimerInterval(20);
+        splash->show();
+
+        QTRY_COMPARE(shown, 1);
+        QVERIFY(busyWhileShowing);
+        QVERIFY(splashUpWhileShowing);
+        QCOMPARE(MousePointer(), int(vbDefault));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QTRY_VERIFY(splash.isNull());
+        QTest::qWait(200);
+        QCOMPARE(shown, 1);
+    }
+
+    void clicksAndKeysDoNothing() {
+        QPointer<frmSplash> splash;
+        int shown = 0;
+        splash = new frmSplash([&] { ++shown; });
+        splash->SetTimerInterval(300);
+        splash->show();
+        QVERIFY(QTest::qWaitForWindowExposed(splash));
+
+        QTest::mouseClick(splash, Qt::LeftButton);
+        QTest::mouseDClick(Label(splash, "Label1"), Qt::LeftButton);
+        for (const auto key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Space})
+            QTest::keyClick(splash, key);
+        QVERIFY(splash->isVisible());
+        QCOMPARE(shown, 0);
+        QVERIFY(PointerIsBusy());
+
+        QTRY_COMPARE(shown, 1);
+        QTRY_VERIFY(splash.isNull());
+    }
+};
+
+QTEST_MAIN(TestSplash)
+#include "test_splash.moc"

@@ -1,0 +1,473 @@
+#include "settings/modCommon_INI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+using modCommon_INI::ReadINI;
+using modCommon_INI::WriteINI;
+
+namespace {
+
+QString FixturePath(const QString& name) {
+    return QStringLiteral(ORV_TEST_DATA_DIR "/") + name;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A writable copy of a fixture inside the test's own folder.
+QString CopyFixture(const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    WriteBytes(path, ReadBytes(FixturePath(name)));
+    return path;
+}
+
+// The file's lines with their own line endings; a last line without one is given CR LF, so
+// that adding a line after it does not count as a change of that line.
+QList<QByteArray> TerminatedLines(QByteArray bytes) {
+    if (!bytes.isEmpty() && !bytes.endsWith('\r') && !bytes.endsWith('\n'))
+        bytes += "\r\n";
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            lines.append(bytes.mid(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    return lines;
+}
+
+const QString Fixtures[] = {"handmade.ini", "cr_only.ini", "lf_only.ini", "no_final_break.ini",
+                            "long.ini"};
+
+} // namespace
+
+class TestINI : public QObject {
+    Q_OBJECT
+private slots:
+    void read_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        const QString handmade = "handmade.ini";
+        QTest::addRow("blanks and case in file, first duplicate key wins") << handmade << "mainpool"
+                                                                           << "mdrawn"
+                                                                           << "6";
+        QTest::addRow("capitals asked") << handmade << "MAINPOOL"
+                                        << "MDrawn"
+                                        << "6";
+        QTest::addRow("double quotes keep inner blanks") << handmade << "mainpool"
+                                                         << "mballs"
+                                                         << "  49 ";
+        QTest::addRow("single quotes") << handmade << "mainpool"
+                                       << "quoted"
+                                       << "single";
+        QTest::addRow("unmatched quote stays") << handmade << "mainpool"
+                                               << "half"
+                                               << "\"open";
+        QTest::addRow("line without equals sign") << handmade << "mainpool"
+                                                  << "no equals sign here"
+                                                  << "";
+        QTest::addRow("semicolon comment") << handmade << "mainpool"
+                                           << "; mnote"
+                                           << "";
+        QTest::addRow("hash comment") << handmade << "mainpool"
+                                      << "#hash"
+                                      << "";
+        QTest::addRow("key before any section") << handmade << "mainpool"
+                                                << "orphan"
+                                                << "";
+        QTest::addRow("text after bracket") << handmade << "extrapool"
+                                            << "powerball"
+                                            << "1";
+        QTest::addRow("empty value") << handmade << "extrapool"
+                                     << "drawn"
+                                     << "";
+        QTest::addRow("first duplicate section wins") << handmade << "extrapool"
+                                                      << "balls"
+                                                      << "";
+        QTest::addRow("missing section") << handmade << "otherpool"
+                                         << "mdrawn"
+                                         << "";
+        QTest::addRow("missing key") << handmade << "mainpool"
+                                     << "balls"
+                                     << "";
+        QTest::addRow("CR only") << "cr_only.ini"
+                                 << "mainpool"
+                                 << "mdrawn"
+                                 << "5";
+        QTest::addRow("CR only, last line") << "cr_only.ini"
+                                            << "mainpool"
+                                            << "mballs"
+                                            << "40";
+        QTest::addRow("CR only, first section") << "cr_only.ini"
+                                                << "extrapool"
+                                                << "drawn"
+                                                << "2";
+        QTest::addRow("LF only") << "lf_only.ini"
+                                 << "mainpool"
+                                 << "mballs"
+                                 << "40";
+        QTest::addRow("no final line break") << "no_final_break.ini"
+                                             << "mainpool"
+                                             << "mballs"
+                                             << "40";
+        QString digits;
+        for (int i = 0; i < 254; ++i)
+            digits += QChar(u'0' + i % 10);
+        QTest::addRow("300 characters cut to 254") << "long.ini"
+                                                   << "mainpool"
+                                                   << "ascii" << digits;
+        QTest::addRow("cut counts characters, not bytes")
+            << "long.ini"
+            << "mainpool"
+            << "accented" << QString(254, QChar(u'é'));
+        QTest::addRow("UTF-8") << "long.ini"
+                               << "mainpool"
+                               << "small"
+                               << "Zürich €";
+        QTest::addRow("missing file") << "no_such_file.ini"
+                                      << "mainpool"
+                                      << "mdrawn"
+                                      << "";
+    }
+    void read() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QCOMPARE(ReadINI(section, key, FixturePath(fixture)), value);
+    }
+
+    void missingFolderAndFolderPath() {
+        QTemporaryDir dir;
+        const QString inMissingFolder = dir.filePath("missing/orv.ini");
+        QCOMPARE(ReadINI("mainpool", "mdrawn", inMissingFolder), QString());
+        WriteINI("mainpool", "mdrawn", "6", inMissingFolder);
+        QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
+        QCOMPARE(ReadINI("mainpool", "mdrawn", dir.path()), QString());
+    }
+
+    // Each row writes one key into a fixture; the file must be the fixture with `before`
+    // replaced by `after`, and nothing else changed.
+    void writePlacesTheKey_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QString handmade = "handmade.ini";
+        QTest::addRow("in place, spacing up to the value kept")
+            << handmade << "MAINPOOL"
+            << "mdrawn"
+            << "12" << QByteArray("  MDrawn   =   6   \r\n") << QByteArray("  MDrawn   =   12\r\n");
+        QTest::addRow("new key after the section's last line, before its blank line")
+            << handmade << "extrapool"
+            << "balls"
+            << "3" << QByteArray("drawn=\r\n\r\n[EXTRAPOOL]")
+            << QByteArray("drawn=\r\nballs=3\r\n\r\n[EXTRAPOOL]");
+        QTest::addRow("new key goes to the first of duplicate sections")
+            << handmade << "mainpool"
+            << "mnew"
+            << "x" << QByteArray("#hash=another comment\r\n\r\n[extrapool]")
+            << QByteArray("#hash=another comment\r\nmnew=x\r\n\r\n[extrapool]");
+        QTest::addRow("new section at the end")
+            << handmade << "Other"
+            << "k"
+            << "v" << QByteArray("mballs=duplicate section\r\n")
+            << QByteArray("mballs=duplicate section\r\n[Other]\r\nk=v\r\n");
+        QTest::addRow("CR only, in place")
+            << "cr_only.ini"
+            << "mainpool"
+            << "mdrawn"
+            << "6" << QByteArray("mdrawn=5\r") << QByteArray("mdrawn=6\r");
+        QTest::addRow("CR only, new key")
+            << "cr_only.ini"
+            << "extrapool"
+            << "balls"
+            << "9" << QByteArray("drawn=2\r[") << QByteArray("drawn=2\rballs=9\r\n[");
+        QTest::addRow("CR only, new section after unended last line")
+            << "cr_only.ini"
+            << "other"
+            << "k"
+            << "v" << QByteArray("mballs=40") << QByteArray("mballs=40\r\n[other]\r\nk=v\r\n");
+        QTest::addRow("LF only, new key")
+            << "lf_only.ini"
+            << "extrapool"
+            << "balls"
+            << "9" << QByteArray("drawn=2\n\n") << QByteArray("drawn=2\nballs=9\r\n\n");
+        QTest::addRow("unended last line, in place")
+            << "no_final_break.ini"
+            << "mainpool"
+            << "mballs"
+            << "" << QByteArray("mballs=40") << QByteArray("mballs=");
+        QTest::addRow("unended last line, new key")
+            << "no_final_break.ini"
+            << "mainpool"
+            << "x"
+            << "1" << QByteArray("mballs=40") << QByteArray("mballs=40\r\nx=1\r\n");
+        QTest::addRow("blank at an end is quoted")
+            << "no_final_break.ini"
+            << "mainpool"
+            << "mdrawn"
+            << " 6" << QByteArray("mdrawn=5") << QByteArray("mdrawn=\" 6\"");
+        QTest::addRow("UTF-8") << "long.ini"
+                               << "mainpool"
+                               << "small"
+                               << "Łódź" << QByteArray("small=Zürich €")
+                               << QByteArray("small=Łódź");
+    }
+    void writePlacesTheKey() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = CopyFixture(dir, fixture);
+        QByteArray expected = ReadBytes(path);
+        QVERIFY(expected.contains(before));
+        expected.replace(expected.indexOf(before), before.size(), after);
+        WriteINI(section, key, value, path);
+        QCOMPARE(ReadBytes(path), expected);
+        QCOMPARE(ReadINI(section, key, path), value);
+    }
+
+    // For every fixture and every kind of write, the file differs from the old one in the
+    // written key's line alone (or the added key and section lines), and writing the same
+    // value again changes nothing.
+    void writeKeepsEveryOtherLine_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        struct Write {
+            const char* name;
+            QString section, key, value;
+        };
+        const Write writes[] = {
+            {"existing key", "mainpool", "mdrawn", "8"},
+            {"existing key in capitals, quoted value", "MAINPOOL", "MBALLS", " 45 "},
+            {"key in other section", "extrapool", "drawn", "'q'"},
+            {"new key", "extrapool", "fresh", "v"},
+            {"new section", "newsection", "key", "Ω"},
+            {"empty value", "mainpool", "mballs", ""},
+        };
+        for (const QString& fixture : Fixtures)
+            for (const Write& write : writes)
+                QTest::addRow("%s, %s", qPrintable(fixture), write.name)
+                    << fixture << write.section << write.key << write.value;
+    }
+    void writeKeepsEveryOtherLine() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = CopyFixture(dir, fixture);
+        const QList<QByteArray> before = TerminatedLines(ReadBytes(path));
+
+        WriteINI(section, key, value, path);
+        const QByteArray written = ReadBytes(path);
+        QCOMPARE(ReadINI(section, key, path), value);
+
+        const QList<QByteArray> after = TerminatedLines(written);
+        qsizetype head = 0;
+        while (head < before.size() && head < after.size() && before[head] == after[head])
+            ++head;
+        qsizetype tail = 0;
+        while (tail < before.size() - head && tail < after.size() - head &&
+               before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+            ++tail;
+        const qsizetype removed = before.size() - head - tail;
+        const qsizetype added = after.size() - head - tail;
+        QVERIFY2(removed == 0 ? added <= 2 : removed == 1 && added == 1,
+                 qPrintable(QString("%1 lines replaced by %2").arg(removed).arg(added)));
+
+        WriteINI(section, key, value, path);
+        QCOMPARE(ReadBytes(path), written);
+    }
+
+    // Text typed into a field comes back exactly, whatever blanks or quotes it has.
+    void valuesRoundTrip_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addRow("empty") << "";
+        QTest::addRow("plain") << "6";
+        QTest::addRow("leading blanks") << "  6";
+        QTest::addRow("trailing blank") << "6 ";
+        QTest::addRow("only blanks") << "   ";
+        QTest::addRow("tab") << "\t6";
+        QTest::addRow("double-quoted") << "\"6\"";
+        QTest::addRow("single-quoted") << "'6'";
+        QTest::addRow("two double quotes") << "\"\"";
+        QTest::addRow("lone quote") << "\"";
+        QTest::addRow("quote at one end") << "\"6";
+        QTest::addRow("mixed quotes") << "'6\"";
+        QTest::addRow("quotes inside") << "a \"b\" c";
+        QTest::addRow("quoted with blanks inside") << "\" 6 \"";
+        QTest::addRow("equals signs") << "=x=";
+        QTest::addRow("looks like a header") << "[mainpool]";
+        QTest::addRow("looks like a comment") << "; x";
+        QTest::addRow("non-breaking space at end") << "6\u00a0";
+        QTest::addRow("non-ASCII") << "Zürich € ✓ 😀";
+        QTest::addRow("254 characters with blanks at both ends")
+            << " " + QString(252, QChar(u'x')) + " ";
+    }
+    void valuesRoundTrip() {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = CopyFixture(dir, "handmade.ini");
+        WriteINI("mainpool", "mdrawn", value, path);
+        WriteINI("mainpool", "fresh", value, path);
+        QCOMPARE(ReadINI("mainpool", "mdrawn", path), value);
+        QCOMPARE(ReadINI("mainpool", "fresh", path), value);
+        QCOMPARE(ReadINI("extrapool", "powerball", path), QString("1"));
+    }
+
+    // A line break would let a value add keys or sections of its own.
+    void lineBreaksAreNeverWritten_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addRow("CR LF in value") << "mainpool"
+                                        << "mdrawn"
+                                        << "6\r\n[extrapool]\r\npowerball=2";
+        QTest::addRow("LF in value") << "mainpool"
+                                     << "mdrawn"
+                                     << "6\npowerball=2";
+        QTest::addRow("CR in value, new key") << "mainpool"
+                                              << "mnew"
+                                              << "6\r[extrapool]";
+        QTest::addRow("line break at the end") << "extrapool"
+                                               << "powerball"
+                                               << "1\n";
+        QTest::addRow("line break in section") << "main\npool"
+                                               << "mdrawn"
+                                               << "6";
+        QTest::addRow("line break in key") << "mainpool"
+                                           << "m\r\ndrawn"
+                                           << "6";
+        QTest::addRow("bracket in section") << "main]pool"
+                                            << "mdrawn"
+                                            << "6";
+        QTest::addRow("equals sign in key") << "mainpool"
+                                            << "m=drawn"
+                                            << "6";
+        QTest::addRow("empty key") << "mainpool"
+                                   << " "
+                                   << "6";
+    }
+    void lineBreaksAreNeverWritten() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = CopyFixture(dir, "handmade.ini");
+        const QByteArray old = ReadBytes(path);
+        WriteINI(section, key, value, path);
+        QCOMPARE(ReadBytes(path), old);
+        QCOMPARE(ReadINI("extrapool", "powerball", path), QString("1"));
+        QCOMPARE(ReadINI("mainpool", "mdrawn", path), QString("6"));
+    }
+
+    // A write that cannot finish leaves the old file whole and says nothing.
+    void failedWriteKeepsOldFile_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addRow("path is a folder") << "folder";
+        QTest::addRow("read-only folder") << "read-only";
+        QTest::addRow("unreadable file") << "unreadable";
+        QTest::addRow("disk full") << "full";
+    }
+    void failedWriteKeepsOldFile() {
+        QFETCH(QString, obstacle);
+        QTemporaryDir dir;
+        const QString path = CopyFixture(dir, "no_final_break.ini");
+        const QByteArray old = ReadBytes(path);
+        const QString longValue(300, QChar(u'7'));
+#ifdef Q_OS_UNIX
+        const bool root = geteuid() == 0;
+#else
+        const bool root = false;
+#endif
+        if (obstacle == "folder") {
+            const QString folder = dir.filePath("folder.ini");
+            QVERIFY(QDir().mkdir(folder));
+            WriteINI("mainpool", "mdrawn", "6", folder);
+            QVERIFY(QFileInfo(folder).isDir());
+        } else if (obstacle == "read-only") {
+            if (root)
+                QSKIP("permissions do not bind the superuser");
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+            WriteINI("mainpool", "mdrawn", longValue, path);
+            QFile::setPermissions(dir.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else if (obstacle == "unreadable") {
+            if (root)
+                QSKIP("permissions do not bind the superuser");
+            QFile::setPermissions(path, QFile::WriteOwner);
+            WriteINI("mainpool", "mdrawn", longValue, path);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+#ifdef Q_OS_UNIX
+            // A file size limit below the new file's size fails the write as a full disk
+            // does, also for the superuser.
+            rlimit saved{};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            rlimit limited = saved;
+            limited.rlim_cur = 100;
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+            WriteINI("mainpool", "mdrawn", longValue, path);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+#else
+            QSKIP("needs a file size limit");
+#endif
+        }
+        QCOMPARE(ReadBytes(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"no_final_break.ini"});
+    }
+
+    // The new file replaces the old one in one step: a reader that opened the old file
+    // before the write still reads all of it, and a new reader sees all of the new one.
+    void replacementIsWhole() {
+        QTemporaryDir dir;
+        const QString path = CopyFixture(dir, "long.ini");
+        const QByteArray old = ReadBytes(path);
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        WriteINI("mainpool", "ascii", "short", path);
+        QCOMPARE(earlier.readAll(), old);
+        QCOMPARE(ReadINI("mainpool", "ascii", path), QString("short"));
+        QCOMPARE(ReadINI("mainpool", "small", path), QString("Zürich €"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"long.ini"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestINI)
+#include "test_ini.moc"
