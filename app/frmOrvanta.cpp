@@ -14,6 +14,7 @@
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
 #include "runtime/SystemColors.h"
+#include "runtime/WindowLook.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -64,24 +65,15 @@ void frmOrvanta::ApplyDesignLook() {
     ui->lblDYK->setFont(DesignFont(9.75, true));
     ui->lblDYKshadow->setFont(DesignFont(9.75, true));
 
-    const auto paint = [](QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-        QPalette palette = widget->palette();
-        palette.setColor(role, color);
-        widget->setPalette(palette);
-    };
     for (QLabel* label : {ui->lblResults, ui->lblPowerball, ui->lblMoreInfo, ui->lblDYK})
-        paint(label, QPalette::WindowText, Qt::white);
-    paint(ui->lblDYKshadow, QPalette::WindowText, Qt::black);
+        SetPaletteColor(label, QPalette::WindowText, Qt::white);
+    SetPaletteColor(ui->lblDYKshadow, QPalette::WindowText, Qt::black);
     ui->lblVisit->setText(LinkHosts::MakerSite);
     MakeLinkLabel(ui->lblVisit, true);
     for (QLabel* tipLabel : {ui->lblMoreInfo, ui->lblDYK, ui->lblDYKshadow})
         MakeClickableLabel(tipLabel, true);
 
-    // Frames draw their caption in the border line, and the Powerball box sits on its
-    // frame's top edge where a caption would be.
-    setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+    UseClassicFrames(this);
     ui->Picture1->setStyleSheet(
         QStringLiteral("#Picture1 { border-image: url(:/assets/flame.svg) 0 0 0 0 stretch; }"));
 
@@ -136,12 +128,8 @@ void frmOrvanta::chkPowerball_Click() {
 void frmOrvanta::UpdateExtraPool() {
     const auto setLook = [](QLabel* label, QLineEdit* field, SystemColor text,
                             SystemColor background, bool enabled) {
-        QPalette labelPalette = label->palette();
-        labelPalette.setColor(QPalette::WindowText, SystemColorValue(text));
-        label->setPalette(labelPalette);
-        QPalette fieldPalette = field->palette();
-        fieldPalette.setColor(QPalette::Base, SystemColorValue(background));
-        field->setPalette(fieldPalette);
+        SetPaletteColor(label, QPalette::WindowText, SystemColorValue(text));
+        SetPaletteColor(field, QPalette::Base, SystemColorValue(background));
         field->setEnabled(enabled);
     };
     switch (PowerballValue()) {

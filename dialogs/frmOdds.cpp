@@ -10,24 +10,13 @@
 #include "runtime/Conversions.h"
 #include "runtime/Fonts.h"
 #include "runtime/SystemColors.h"
+#include "runtime/WindowLook.h"
 
 #include <stdexcept>
 
 namespace {
 
 constexpr int kShowNormal = 1;
-
-// Frames draw their caption in the border line, as the main window's do.
-const char kFrameStyle[] =
-    "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 6px; }"
-    "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }";
-
-void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
-    QPalette palette = widget->palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, role, color);
-    widget->setPalette(palette);
-}
 
 // A label that sizes itself to its text and hides whatever lies behind it, so that a dotted
 // leader beneath shows only in the gap between two such labels.
@@ -74,7 +63,7 @@ frmOdds::~frmOdds() = default;
 void frmOdds::ApplyDesignLook() {
     setFixedSize(size());
     setFont(DesignFont(8.25));
-    setStyleSheet(QLatin1String(kFrameStyle));
+    UseClassicFrames(this);
 
     // Fractional point sizes cannot be written in the form file.
     const QColor shadow = SystemColorValue(vbButtonShadow);
@@ -82,12 +71,12 @@ void frmOdds::ApplyDesignLook() {
         const auto at = static_cast<size_t>(i);
         for (QLabel* label : {lblMatch[at], lblOdds[at], lblLine[at]})
             label->setFont(DesignFont(9.75));
-        Paint(lblLine[at], QPalette::WindowText, shadow);
+        SetPaletteColor(lblLine[at], QPalette::WindowText, shadow);
         MakeOpaqueAutoSize(lblMatch[at]);
         MakeOpaqueAutoSize(lblOdds[at]);
     }
     for (QLabel* leader : {ui->lblLineOverall, ui->Label158, ui->Label164})
-        Paint(leader, QPalette::WindowText, shadow);
+        SetPaletteColor(leader, QPalette::WindowText, shadow);
     for (QLabel* label : {ui->lblMatchOverall, ui->lblOddsOverall, ui->Label157, ui->Label159,
                           ui->Label163, ui->Label162})
         MakeOpaqueAutoSize(label);

@@ -6,29 +6,16 @@
 #include "promo/SystemInfo.h"
 #include "promo/modCommon_Internet.h"
 #include "runtime/AppInfo.h"
+#include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
 #include "runtime/Shell.h"
-
-#include <QPainter>
-#include <QSvgRenderer>
+#include "runtime/WindowLook.h"
 
 #include <exception>
 #include <functional>
 #include <initializer_list>
 
 namespace {
-
-// The pictures are drawn for the screen they are shown on, so they stay sharp when the
-// desktop scales the window.
-QPixmap RenderPicture(const QString& resource, QSize size, qreal pixelRatio) {
-    QPixmap pixmap(size * pixelRatio);
-    pixmap.setDevicePixelRatio(pixelRatio);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(resource);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return pixmap;
-}
 
 // Every step is tried on its own: one that fails leaves its control as designed and the
 // others still run.
@@ -48,9 +35,8 @@ frmAbout::frmAbout(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       ui(std::make_unique<Ui::frmAbout>()) {
     ui->setupUi(this);
-    QFont dialogFont = font();
-    dialogFont.setPointSizeF(8.25);
-    setFont(dialogFont);
+    setFont(DesignFont(8.25));
+    UseClassicFrames(this);
     setFixedSize(size());
     setWindowIcon(QIcon(QStringLiteral(":/assets/orvanta-icon.svg")));
 
