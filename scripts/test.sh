@@ -18,4 +18,8 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 cmake --preset "$preset" ${ORV_TEST_PLATFORM:+-DORV_TEST_PLATFORM=$ORV_TEST_PLATFORM} >/dev/null
 cmake --build --preset "$preset"
-ctest --preset "$preset" -j2
+# On a real X server the windows of tests running side by side would take the focus
+# from one another, so they run one at a time there.
+jobs=2
+[ "${ORV_TEST_PLATFORM:-offscreen}" = offscreen ] || jobs=1
+ctest --preset "$preset" -j"$jobs"

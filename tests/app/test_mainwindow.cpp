@@ -81,6 +81,7 @@ class TestMainWindow : public QObject {
 
     // A fresh window over the test's own settings file, as at a start of the program.
     void Start() {
+        window.reset(); // one main window at a time, as in the program
         window = std::make_unique<frmOrvanta>([this] { return IniPath(); });
         ui = window->controls();
         window->show();
