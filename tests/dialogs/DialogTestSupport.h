@@ -1,18 +1,16 @@
 #pragma once
 
 #include "runtime/Fonts.h"
+#include "tests/support/Files.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
-#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <QUrl>
-
-#include <functional>
 
 namespace DialogTest {
 
@@ -27,25 +25,8 @@ inline bool DesignFontStandInPresent() {
     return QFontInfo(DesignFont(8.25)).family() == QLatin1String("Liberation Sans");
 }
 
-// Takes the addresses the program hands to the desktop instead of opening them.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    void Install() {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
-    }
-    void Uninstall() {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 inline QStringList FixtureLines(const QString& name) {
-    QFile file(QStringLiteral(ORV_TEST_DATA_DIR "/") + name);
+    QFile file(TestSupport::FixturePath(name));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
@@ -54,23 +35,8 @@ inline QStringList FixtureLines(const QString& name) {
     return lines;
 }
 
-// Shows the dialog modally and runs `action` once it is up. Returns whether exec() came back
-// by itself; a dialog the action did not close is closed after a few seconds, so that a
-// fault fails the test instead of hanging it.
-inline bool RunModal(QDialog& dialog, const std::function<void(QDialog&)>& action) {
-    bool closedByAction = true;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog, &closedByAction] {
-        if (dialog.isVisible()) {
-            closedByAction = false;
-            dialog.done(QDialog::Rejected);
-        }
-    });
-    guard.start(5000);
-    QTimer::singleShot(0, &dialog, [&dialog, &action] { action(dialog); });
-    dialog.exec();
-    return closedByAction;
+inline QPushButton* Button(const QDialog& dialog, const char* name) {
+    return dialog.findChild<QPushButton*>(QLatin1String(name));
 }
 
 // A label shows all of its text: one line fits its width, wrapped text fits its height.

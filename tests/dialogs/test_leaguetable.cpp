@@ -10,15 +10,13 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-using DialogTest::RunModal;
+using DialogTest::Button;
+using TestSupport::RunModal;
 
 namespace {
 
 QTableWidget* Grid(const QDialog& dialog) {
     return dialog.findChild<QTableWidget*>(QStringLiteral("grdTable"));
-}
-QPushButton* Button(const QDialog& dialog, const char* name) {
-    return dialog.findChild<QPushButton*>(QLatin1String(name));
 }
 
 // The table as the user reads it, header row first: one "title|odds" line per row.
@@ -46,13 +44,11 @@ private slots:
     void initTestCase() {
         DialogTest::UseDesignFonts();
         modORV::LoadLotteries();
-        recorder.Install();
         // Fixture lines: row number, Key ("-" for none), title, overall odds.
         for (const QString& line : DialogTest::FixtureLines(QStringLiteral("league_rows.tsv")))
             fixture << line.split(QLatin1Char('\t'));
         QCOMPARE(fixture.size(), 33);
     }
-    void cleanupTestCase() { recorder.Uninstall(); }
     void init() { recorder.opened.clear(); }
 
     // Every opening builds the same 33 rows: the header, Syndora, then the fixed ranking.
@@ -248,7 +244,7 @@ private slots:
 
 private:
     QList<QStringList> fixture;
-    DialogTest::UrlRecorder recorder;
+    TestSupport::UrlRecorder recorder;
 };
 
 QTEST_MAIN(TestLeagueTable)

@@ -11,8 +11,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-using DialogTest::RunModal;
+using DialogTest::Button;
 using modORV::LottoRef;
+using TestSupport::RunModal;
 
 namespace {
 
@@ -27,9 +28,6 @@ QLabel* Label(const QDialog& dialog, const QString& name) {
 }
 QLabel* RowLabel(const QDialog& dialog, const char* array, int row) {
     return Label(dialog, QLatin1String(array) + QLatin1Char('_') + QString::number(row));
-}
-QPushButton* Button(const QDialog& dialog, const char* name) {
-    return dialog.findChild<QPushButton*>(QLatin1String(name));
 }
 
 QStringList Entries(const QDialog& dialog) {
@@ -100,9 +98,7 @@ private slots:
         modORV::LoadLotteries();
         QCOMPARE(modORV::colLotteries().size(), 31);
         logos = LotteryLogos::Build(1.0);
-        recorder.Install();
     }
-    void cleanupTestCase() { recorder.Uninstall(); }
     void init() { recorder.opened.clear(); }
 
     // Whatever was on show when the window last closed, it opens on the Syndora panel.
@@ -475,7 +471,7 @@ private slots:
 
 private:
     QList<QPixmap> logos;
-    DialogTest::UrlRecorder recorder;
+    TestSupport::UrlRecorder recorder;
 };
 
 QTEST_MAIN(TestOdds)
