@@ -7,10 +7,15 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <functional>
 
 namespace DialogTest {
 
@@ -45,6 +50,77 @@ inline bool ShowsWholeText(const QLabel* label) {
         return label->heightForWidth(label->width()) <= label->height();
     const QSize needed = label->sizeHint();
     return needed.width() <= label->width() && needed.height() <= label->height();
+}
+
+// The rows of a `closing` test: OK, Cancel, Enter (named by `enterRow`), Esc, the close box.
+inline void ClosingRows(const char* enterRow) {
+    QTest::addColumn<int>("how");
+    QTest::addRow("OK") << 0;
+    QTest::addRow("Cancel") << 1;
+    QTest::addRow("%s", enterRow) << 2;
+    QTest::addRow("Esc") << 3;
+    QTest::addRow("close box") << 4;
+}
+
+// Opens a fresh dialog modally, runs `prepare` on it, closes it the way `how` (a row of
+// ClosingRows) says, Enter going to the control named `enterTarget`, and checks that it
+// closed and handed nothing to the desktop.
+template <typename Dialog>
+void CheckClosing(int how, const char* enterTarget, const TestSupport::UrlRecorder& recorder,
+                  const std::function<void(QDialog&)>& prepare = {}) {
+    Dialog shown;
+    QVERIFY(TestSupport::RunModal(shown, [how, enterTarget, &prepare](QDialog& dialog) {
+        if (prepare)
+            prepare(dialog);
+        switch (how) {
+        case 0:
+            QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
+            break;
+        case 1:
+            QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
+            break;
+        case 2:
+            QTest::keyClick(dialog.findChild<QWidget*>(QLatin1String(enterTarget)), Qt::Key_Return);
+            break;
+        case 3:
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        default:
+            dialog.close();
+        }
+    }));
+    QVERIFY(shown.isHidden());
+    QVERIFY(recorder.opened.isEmpty());
+}
+
+// Help opens the dialog's own page from the working directory; the company label shows the
+// maker's address but leads to the partner. The window stays open; `alsoCheck` then looks at
+// what else must not have changed.
+template <typename Dialog>
+void CheckHelpAndCompanyLinks(const QString& page, const TestSupport::UrlRecorder& recorder,
+                              const std::function<void(Dialog&)>& alsoCheck) {
+    QTemporaryDir folder;
+    const QString startFolder = QDir::currentPath();
+    const QString pagePath = QDir(folder.path()).filePath(page);
+    TestSupport::WriteBytes(pagePath, QByteArray());
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QDir::setCurrent(folder.path()));
+
+    Dialog shown;
+    QDialog& dialog = shown;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(Button(dialog, "cmdHelp"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QLabel*>(QStringLiteral("lblCompany")), Qt::LeftButton);
+    QDir::setCurrent(startFolder);
+
+    QCOMPARE(recorder.opened.size(), 2);
+    QCOMPARE(recorder.opened.at(0), QUrl::fromLocalFile(pagePath));
+    QCOMPARE(recorder.opened.at(1).toString(),
+             QStringLiteral("http://www.syndora.example/g.asp?m=Kavrenhold"));
+    QVERIFY(dialog.isVisible());
+    alsoCheck(shown);
 }
 
 } // namespace DialogTest

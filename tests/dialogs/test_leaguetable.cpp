@@ -3,12 +3,9 @@
 #include "catalogue/modORV.h"
 #include "dialogs/frmLeagueTable.h"
 
-#include <QDir>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
 using DialogTest::Button;
 using TestSupport::RunModal;
@@ -171,60 +168,16 @@ private slots:
     }
 
     // OK, Cancel, Enter, Esc and the close box all close the window and open nothing.
-    void closing_data() {
-        QTest::addColumn<int>("how");
-        QTest::addRow("OK") << 0;
-        QTest::addRow("Cancel") << 1;
-        QTest::addRow("Enter in the grid") << 2;
-        QTest::addRow("Esc") << 3;
-        QTest::addRow("close box") << 4;
-    }
+    void closing_data() { DialogTest::ClosingRows("Enter in the grid"); }
     void closing() {
         QFETCH(int, how);
-        frmLeagueTable table;
-        QVERIFY(RunModal(table, [how](QDialog& dialog) {
-            switch (how) {
-            case 0:
-                QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
-                break;
-            case 1:
-                QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
-                break;
-            case 2:
-                QTest::keyClick(Grid(dialog), Qt::Key_Return);
-                break;
-            case 3:
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-                break;
-            default:
-                dialog.close();
-            }
-        }));
-        QVERIFY(table.isHidden());
-        QVERIFY(recorder.opened.isEmpty());
+        DialogTest::CheckClosing<frmLeagueTable>(how, "grdTable", recorder);
     }
 
     void helpAndCompanyLinks() {
-        QTemporaryDir folder;
-        const QString startFolder = QDir::currentPath();
-        QFile page(QDir(folder.path()).filePath(QStringLiteral("league.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.close();
-        QVERIFY(QDir::setCurrent(folder.path()));
-
-        frmLeagueTable table;
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
-        QTest::mouseClick(Button(table, "cmdHelp"), Qt::LeftButton);
-        QTest::mouseClick(table.findChild<QLabel*>(QStringLiteral("lblCompany")), Qt::LeftButton);
-        QDir::setCurrent(startFolder);
-
-        QCOMPARE(recorder.opened.size(), 2);
-        QCOMPARE(recorder.opened.at(0), QUrl::fromLocalFile(page.fileName()));
-        QCOMPARE(recorder.opened.at(1).toString(),
-                 QStringLiteral("http://www.syndora.example/g.asp?m=Kavrenhold"));
-        QVERIFY(table.isVisible());
-        QCOMPARE(Rows(table).size(), 33);
+        DialogTest::CheckHelpAndCompanyLinks<frmLeagueTable>(
+            QStringLiteral("league.html"), recorder,
+            [](frmLeagueTable& table) { QCOMPARE(Rows(table).size(), 33); });
     }
 
     void focusStartsOnOkAndTabsInOrder() {
