@@ -123,4 +123,22 @@ void CheckHelpAndCompanyLinks(const QString& page, const TestSupport::UrlRecorde
     alsoCheck(shown);
 }
 
+// Focus starts on OK, and Tab goes to Help, the dialog's main control (named `middle`),
+// Cancel and back to OK.
+template <typename Dialog> void CheckFocusOrder(const char* middle) {
+    Dialog shown;
+    QVERIFY(TestSupport::RunModal(shown, [middle](QDialog& dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), Button(dialog, "cmdOK"));
+        const QList<QWidget*> order = {Button(dialog, "cmdHelp"),
+                                       dialog.findChild<QWidget*>(QLatin1String(middle)),
+                                       Button(dialog, "cmdCancel"), Button(dialog, "cmdOK")};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        dialog.close();
+    }));
+}
+
 } // namespace DialogTest

@@ -181,18 +181,7 @@ private slots:
     }
 
     void focusStartsOnOkAndTabsInOrder() {
-        frmLeagueTable table;
-        QVERIFY(RunModal(table, [](QDialog& dialog) {
-            QVERIFY(QTest::qWaitForWindowActive(&dialog));
-            QCOMPARE(QApplication::focusWidget(), Button(dialog, "cmdOK"));
-            const QList<QWidget*> order = {Button(dialog, "cmdHelp"), Grid(dialog),
-                                           Button(dialog, "cmdCancel"), Button(dialog, "cmdOK")};
-            for (QWidget* next : order) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QCOMPARE(QApplication::focusWidget(), next);
-            }
-            dialog.close();
-        }));
+        DialogTest::CheckFocusOrder<frmLeagueTable>("grdTable");
     }
 
 private:

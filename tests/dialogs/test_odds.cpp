@@ -406,20 +406,7 @@ private slots:
             [](frmOdds& odds) { QVERIFY(SyndoraInFront(odds)); });
     }
 
-    void focusStartsOnOkAndTabsInOrder() {
-        frmOdds odds;
-        QVERIFY(RunModal(odds, [](QDialog& dialog) {
-            QVERIFY(QTest::qWaitForWindowActive(&dialog));
-            QCOMPARE(QApplication::focusWidget(), Button(dialog, "cmdOK"));
-            const QList<QWidget*> order = {Button(dialog, "cmdHelp"), List(dialog),
-                                           Button(dialog, "cmdCancel"), Button(dialog, "cmdOK")};
-            for (QWidget* next : order) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QCOMPARE(QApplication::focusWidget(), next);
-            }
-            dialog.close();
-        }));
-    }
+    void focusStartsOnOkAndTabsInOrder() { DialogTest::CheckFocusOrder<frmOdds>("cboSelect"); }
 
 private:
     QList<QPixmap> logos;
