@@ -32,17 +32,8 @@ bool IsQuote(QChar c) {
     return c == u'"' || c == u'\'';
 }
 
-QByteArray TrimBlanks(const QByteArray& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString TrimBlanks(const QString& text) {
+// Works on the raw bytes of a line and on the decoded text alike.
+template <typename Text> Text TrimBlanks(const Text& text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && IsBlank(text[begin]))

@@ -3,61 +3,17 @@
 #include "ui_frmOrvanta.h"
 
 #include "promo/LinkHosts.h"
+#include "tests/support/Files.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-namespace {
-
-// Closes the next modal message box and hands back its title, text and icon.
-struct MessageCatcher {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool seen = false;
-
-    void arm() {
-        QTimer::singleShot(0, [this] { poll(); });
-    }
-    void poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, [this] { poll(); });
-            return;
-        }
-        seen = true;
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        box->accept();
-    }
-};
-
-// Records every address handed to the desktop instead of opening it.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-    UrlRecorder() {
-        for (const char* scheme : {"http", "file"})
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~UrlRecorder() override {
-        for (const char* scheme : {"http", "file"})
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
-
-} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -68,11 +24,7 @@ class TestMainWindow : public QObject {
 
     QString IniPath() const { return folder->filePath("orv.ini"); }
 
-    void WriteIni(const QByteArray& bytes) const {
-        QFile file(IniPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void WriteIni(const QByteArray& bytes) const { TestSupport::WriteBytes(IniPath(), bytes); }
 
     QByteArray ReadIni() const {
         QFile file(IniPath());
@@ -130,13 +82,12 @@ private slots:
 
     void refusedEntryIsToldAndSelected() {
         ui->txtK->setText("10");
-        MessageCatcher catcher;
-        catcher.arm();
+        TestSupport::MessageBoxWatcher watcher;
         window->cmdGenerate_Click();
-        QVERIFY(catcher.seen);
-        QCOMPARE(catcher.title, "Invalid Entry");
-        QCOMPARE(catcher.icon, QMessageBox::Information);
-        QVERIFY(catcher.text.endsWith("from 1 to 9."));
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().title, "Invalid Entry");
+        QCOMPARE(watcher.seen.first().icon, QMessageBox::Information);
+        QVERIFY(watcher.seen.first().text.endsWith("from 1 to 9."));
         QCOMPARE(window->focusWidget(), ui->txtK);
         QCOMPARE(ui->txtK->selectedText(), "10");
         QCOMPARE(ui->lblResults->text(), QString());
@@ -180,10 +131,7 @@ private slots:
         ui->txtK->setText(""); // refused: the tip still changes first
         QSet<QString> seen;
         for (int press = 0; press < 30; ++press) {
-            QTimer::singleShot(0, [] {
-                if (QWidget* box = QApplication::activeModalWidget())
-                    box->close();
-            });
+            TestSupport::CloseNextModal();
             window->cmdGenerate_Click();
             seen.insert(ui->lblDYK->text());
         }
@@ -191,25 +139,27 @@ private slots:
     }
 
     void tipClicksOpenTheTipOnDisplay() {
-        UrlRecorder recorder;
+        TestSupport::UrlRecorder recorder;
         for (int pick = 0; pick < 5; ++pick) {
             window->ShowTip();
             QTest::mouseClick(ui->lblDYK, Qt::LeftButton);
             QTest::mouseClick(ui->lblMoreInfo, Qt::LeftButton);
         }
-        QCOMPARE(recorder.opened.size(), 10);
+        const QStringList opened = recorder.OpenedTexts();
+        QCOMPARE(opened.size(), 10);
         // Each pair of clicks opens the same tip's link, on the partner or maker hosts.
-        for (qsizetype i = 0; i < recorder.opened.size(); i += 2) {
-            QCOMPARE(recorder.opened[i], recorder.opened[i + 1]);
-            QVERIFY(recorder.opened[i].contains(".example/"));
+        for (qsizetype i = 0; i < opened.size(); i += 2) {
+            QCOMPARE(opened[i], opened[i + 1]);
+            QVERIFY(opened[i].contains(".example/"));
         }
     }
 
     void linksOfTheWindow() {
-        UrlRecorder recorder;
+        TestSupport::UrlRecorder recorder;
         QCOMPARE(ui->lblVisit->text(), LinkHosts::MakerSite);
         QTest::mouseClick(ui->lblVisit, Qt::LeftButton);
-        QCOMPARE(recorder.opened, QStringList{"http://www.syndora.example/g.asp?m=Kavrenhold"});
+        QCOMPARE(recorder.OpenedTexts(),
+                 QStringList{"http://www.syndora.example/g.asp?m=Kavrenhold"});
     }
 
     void menusOpenTheirWindowsModally_data() {
@@ -228,11 +178,8 @@ private slots:
         auto* action = window->findChild<QAction*>(menu);
         QVERIFY(action);
         QString opened;
-        QTimer::singleShot(0, [&opened] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                opened = QString::fromLatin1(modal->metaObject()->className());
-                modal->close();
-            }
+        TestSupport::CloseNextModal([&opened](QWidget* modal) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
         });
         action->trigger();
         QCOMPARE(opened, window_);

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "runtime/Fonts.h"
+#include "tests/support/Files.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
-#include <QFile>
+#include <QDir>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -27,25 +30,8 @@ inline bool DesignFontStandInPresent() {
     return QFontInfo(DesignFont(8.25)).family() == QLatin1String("Liberation Sans");
 }
 
-// Takes the addresses the program hands to the desktop instead of opening them.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    void Install() {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
-    }
-    void Uninstall() {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 inline QStringList FixtureLines(const QString& name) {
-    QFile file(QStringLiteral(ORV_TEST_DATA_DIR "/") + name);
+    QFile file(TestSupport::FixturePath(name));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
@@ -54,23 +40,8 @@ inline QStringList FixtureLines(const QString& name) {
     return lines;
 }
 
-// Shows the dialog modally and runs `action` once it is up. Returns whether exec() came back
-// by itself; a dialog the action did not close is closed after a few seconds, so that a
-// fault fails the test instead of hanging it.
-inline bool RunModal(QDialog& dialog, const std::function<void(QDialog&)>& action) {
-    bool closedByAction = true;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &dialog, [&dialog, &closedByAction] {
-        if (dialog.isVisible()) {
-            closedByAction = false;
-            dialog.done(QDialog::Rejected);
-        }
-    });
-    guard.start(5000);
-    QTimer::singleShot(0, &dialog, [&dialog, &action] { action(dialog); });
-    dialog.exec();
-    return closedByAction;
+inline QPushButton* Button(const QDialog& dialog, const char* name) {
+    return dialog.findChild<QPushButton*>(QLatin1String(name));
 }
 
 // A label shows all of its text: one line fits its width, wrapped text fits its height.
@@ -79,6 +50,95 @@ inline bool ShowsWholeText(const QLabel* label) {
         return label->heightForWidth(label->width()) <= label->height();
     const QSize needed = label->sizeHint();
     return needed.width() <= label->width() && needed.height() <= label->height();
+}
+
+// The rows of a `closing` test: OK, Cancel, Enter (named by `enterRow`), Esc, the close box.
+inline void ClosingRows(const char* enterRow) {
+    QTest::addColumn<int>("how");
+    QTest::addRow("OK") << 0;
+    QTest::addRow("Cancel") << 1;
+    QTest::addRow("%s", enterRow) << 2;
+    QTest::addRow("Esc") << 3;
+    QTest::addRow("close box") << 4;
+}
+
+// Opens a fresh dialog modally, runs `prepare` on it, closes it the way `how` (a row of
+// ClosingRows) says, Enter going to the control named `enterTarget`, and checks that it
+// closed and handed nothing to the desktop.
+template <typename Dialog>
+void CheckClosing(int how, const char* enterTarget, const TestSupport::UrlRecorder& recorder,
+                  const std::function<void(QDialog&)>& prepare = {}) {
+    Dialog shown;
+    QVERIFY(TestSupport::RunModal(shown, [how, enterTarget, &prepare](QDialog& dialog) {
+        if (prepare)
+            prepare(dialog);
+        switch (how) {
+        case 0:
+            QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
+            break;
+        case 1:
+            QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
+            break;
+        case 2:
+            QTest::keyClick(dialog.findChild<QWidget*>(QLatin1String(enterTarget)), Qt::Key_Return);
+            break;
+        case 3:
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            break;
+        default:
+            dialog.close();
+        }
+    }));
+    QVERIFY(shown.isHidden());
+    QVERIFY(recorder.opened.isEmpty());
+}
+
+// Help opens the dialog's own page from the working directory; the company label shows the
+// maker's address but leads to the partner. The window stays open; `alsoCheck` then looks at
+// what else must not have changed.
+template <typename Dialog>
+void CheckHelpAndCompanyLinks(const QString& page, const TestSupport::UrlRecorder& recorder,
+                              const std::function<void(Dialog&)>& alsoCheck) {
+    QTemporaryDir folder;
+    const QString startFolder = QDir::currentPath();
+    const QString pagePath = QDir(folder.path()).filePath(page);
+    TestSupport::WriteBytes(pagePath, QByteArray());
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QDir::setCurrent(folder.path()));
+
+    Dialog shown;
+    QDialog& dialog = shown;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(Button(dialog, "cmdHelp"), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QLabel*>(QStringLiteral("lblCompany")), Qt::LeftButton);
+    QDir::setCurrent(startFolder);
+
+    QCOMPARE(recorder.opened.size(), 2);
+    QCOMPARE(recorder.opened.at(0), QUrl::fromLocalFile(pagePath));
+    QCOMPARE(recorder.opened.at(1).toString(),
+             QStringLiteral("http://www.syndora.example/g.asp?m=Kavrenhold"));
+    QVERIFY(dialog.isVisible());
+    alsoCheck(shown);
+}
+
+// Focus starts on OK, and Tab goes to Help, the dialog's main control (named `middle`),
+// Cancel and back to OK.
+template <typename Dialog> void CheckFocusOrder(const char* middle) {
+    Dialog shown;
+    QVERIFY(TestSupport::RunModal(shown, [middle](QDialog& dialog) {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), Button(dialog, "cmdOK"));
+        const QList<QWidget*> order = {Button(dialog, "cmdHelp"),
+                                       dialog.findChild<QWidget*>(QLatin1String(middle)),
+                                       Button(dialog, "cmdCancel"), Button(dialog, "cmdOK")};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        dialog.close();
+    }));
 }
 
 } // namespace DialogTest

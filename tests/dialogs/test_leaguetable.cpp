@@ -3,22 +3,17 @@
 #include "catalogue/modORV.h"
 #include "dialogs/frmLeagueTable.h"
 
-#include <QDir>
 #include <QHeaderView>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
-using DialogTest::RunModal;
+using DialogTest::Button;
+using TestSupport::RunModal;
 
 namespace {
 
 QTableWidget* Grid(const QDialog& dialog) {
     return dialog.findChild<QTableWidget*>(QStringLiteral("grdTable"));
-}
-QPushButton* Button(const QDialog& dialog, const char* name) {
-    return dialog.findChild<QPushButton*>(QLatin1String(name));
 }
 
 // The table as the user reads it, header row first: one "title|odds" line per row.
@@ -46,13 +41,11 @@ private slots:
     void initTestCase() {
         DialogTest::UseDesignFonts();
         modORV::LoadLotteries();
-        recorder.Install();
         // Fixture lines: row number, Key ("-" for none), title, overall odds.
         for (const QString& line : DialogTest::FixtureLines(QStringLiteral("league_rows.tsv")))
             fixture << line.split(QLatin1Char('\t'));
         QCOMPARE(fixture.size(), 33);
     }
-    void cleanupTestCase() { recorder.Uninstall(); }
     void init() { recorder.opened.clear(); }
 
     // Every opening builds the same 33 rows: the header, Syndora, then the fixed ranking.
@@ -175,80 +168,25 @@ private slots:
     }
 
     // OK, Cancel, Enter, Esc and the close box all close the window and open nothing.
-    void closing_data() {
-        QTest::addColumn<int>("how");
-        QTest::addRow("OK") << 0;
-        QTest::addRow("Cancel") << 1;
-        QTest::addRow("Enter in the grid") << 2;
-        QTest::addRow("Esc") << 3;
-        QTest::addRow("close box") << 4;
-    }
+    void closing_data() { DialogTest::ClosingRows("Enter in the grid"); }
     void closing() {
         QFETCH(int, how);
-        frmLeagueTable table;
-        QVERIFY(RunModal(table, [how](QDialog& dialog) {
-            switch (how) {
-            case 0:
-                QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
-                break;
-            case 1:
-                QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
-                break;
-            case 2:
-                QTest::keyClick(Grid(dialog), Qt::Key_Return);
-                break;
-            case 3:
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-                break;
-            default:
-                dialog.close();
-            }
-        }));
-        QVERIFY(table.isHidden());
-        QVERIFY(recorder.opened.isEmpty());
+        DialogTest::CheckClosing<frmLeagueTable>(how, "grdTable", recorder);
     }
 
     void helpAndCompanyLinks() {
-        QTemporaryDir folder;
-        const QString startFolder = QDir::currentPath();
-        QFile page(QDir(folder.path()).filePath(QStringLiteral("league.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.close();
-        QVERIFY(QDir::setCurrent(folder.path()));
-
-        frmLeagueTable table;
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
-        QTest::mouseClick(Button(table, "cmdHelp"), Qt::LeftButton);
-        QTest::mouseClick(table.findChild<QLabel*>(QStringLiteral("lblCompany")), Qt::LeftButton);
-        QDir::setCurrent(startFolder);
-
-        QCOMPARE(recorder.opened.size(), 2);
-        QCOMPARE(recorder.opened.at(0), QUrl::fromLocalFile(page.fileName()));
-        QCOMPARE(recorder.opened.at(1).toString(),
-                 QStringLiteral("http://www.syndora.example/g.asp?m=Kavrenhold"));
-        QVERIFY(table.isVisible());
-        QCOMPARE(Rows(table).size(), 33);
+        DialogTest::CheckHelpAndCompanyLinks<frmLeagueTable>(
+            QStringLiteral("league.html"), recorder,
+            [](frmLeagueTable& table) { QCOMPARE(Rows(table).size(), 33); });
     }
 
     void focusStartsOnOkAndTabsInOrder() {
-        frmLeagueTable table;
-        QVERIFY(RunModal(table, [](QDialog& dialog) {
-            QVERIFY(QTest::qWaitForWindowActive(&dialog));
-            QCOMPARE(QApplication::focusWidget(), Button(dialog, "cmdOK"));
-            const QList<QWidget*> order = {Button(dialog, "cmdHelp"), Grid(dialog),
-                                           Button(dialog, "cmdCancel"), Button(dialog, "cmdOK")};
-            for (QWidget* next : order) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QCOMPARE(QApplication::focusWidget(), next);
-            }
-            dialog.close();
-        }));
+        DialogTest::CheckFocusOrder<frmLeagueTable>("grdTable");
     }
 
 private:
     QList<QStringList> fixture;
-    DialogTest::UrlRecorder recorder;
+    TestSupport::UrlRecorder recorder;
 };
 
 QTEST_MAIN(TestLeagueTable)

@@ -6,13 +6,11 @@
 #include "runtime/Conversions.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
-#include <QPushButton>
-#include <QTemporaryDir>
 
-using DialogTest::RunModal;
+using DialogTest::Button;
 using modORV::LottoRef;
+using TestSupport::RunModal;
 
 namespace {
 
@@ -28,10 +26,6 @@ QLabel* Label(const QDialog& dialog, const QString& name) {
 QLabel* RowLabel(const QDialog& dialog, const char* array, int row) {
     return Label(dialog, QLatin1String(array) + QLatin1Char('_') + QString::number(row));
 }
-QPushButton* Button(const QDialog& dialog, const char* name) {
-    return dialog.findChild<QPushButton*>(QLatin1String(name));
-}
-
 QStringList Entries(const QDialog& dialog) {
     QStringList entries;
     for (int i = 0; i < List(dialog)->count(); ++i)
@@ -100,9 +94,7 @@ private slots:
         modORV::LoadLotteries();
         QCOMPARE(modORV::colLotteries().size(), 31);
         logos = LotteryLogos::Build(1.0);
-        recorder.Install();
     }
-    void cleanupTestCase() { recorder.Uninstall(); }
     void init() { recorder.opened.clear(); }
 
     // Whatever was on show when the window last closed, it opens on the Syndora panel.
@@ -400,82 +392,25 @@ private slots:
     }
 
     // OK, Cancel, Enter, Esc and the close box all close the window and open nothing.
-    void closing_data() {
-        QTest::addColumn<int>("how");
-        QTest::addRow("OK") << 0;
-        QTest::addRow("Cancel") << 1;
-        QTest::addRow("Enter in the list") << 2;
-        QTest::addRow("Esc") << 3;
-        QTest::addRow("close box") << 4;
-    }
+    void closing_data() { DialogTest::ClosingRows("Enter in the list"); }
     void closing() {
         QFETCH(int, how);
-        frmOdds odds;
-        QVERIFY(RunModal(odds, [how](QDialog& dialog) {
+        DialogTest::CheckClosing<frmOdds>(how, "cboSelect", recorder, [](QDialog& dialog) {
             Choose(dialog, QStringLiteral("USA: Powerball"));
-            switch (how) {
-            case 0:
-                QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
-                break;
-            case 1:
-                QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
-                break;
-            case 2:
-                QTest::keyClick(List(dialog), Qt::Key_Return);
-                break;
-            case 3:
-                QTest::keyClick(&dialog, Qt::Key_Escape);
-                break;
-            default:
-                dialog.close();
-            }
-        }));
-        QVERIFY(odds.isHidden());
-        QVERIFY(recorder.opened.isEmpty());
+        });
     }
 
     void helpAndCompanyLinks() {
-        QTemporaryDir folder;
-        const QString startFolder = QDir::currentPath();
-        QFile page(QDir(folder.path()).filePath(QStringLiteral("odds.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.close();
-        QVERIFY(QDir::setCurrent(folder.path()));
-
-        frmOdds odds;
-        odds.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&odds));
-        QTest::mouseClick(Button(odds, "cmdHelp"), Qt::LeftButton);
-        QTest::mouseClick(Label(odds, QStringLiteral("lblCompany")), Qt::LeftButton);
-        QDir::setCurrent(startFolder);
-
-        QCOMPARE(recorder.opened.size(), 2);
-        QCOMPARE(recorder.opened.at(0), QUrl::fromLocalFile(page.fileName()));
-        // The label shows the maker's address but leads to the partner.
-        QCOMPARE(recorder.opened.at(1).toString(),
-                 QStringLiteral("http://www.syndora.example/g.asp?m=Kavrenhold"));
-        QVERIFY(SyndoraInFront(odds));
-        QVERIFY(odds.isVisible());
+        DialogTest::CheckHelpAndCompanyLinks<frmOdds>(
+            QStringLiteral("odds.html"), recorder,
+            [](frmOdds& odds) { QVERIFY(SyndoraInFront(odds)); });
     }
 
-    void focusStartsOnOkAndTabsInOrder() {
-        frmOdds odds;
-        QVERIFY(RunModal(odds, [](QDialog& dialog) {
-            QVERIFY(QTest::qWaitForWindowActive(&dialog));
-            QCOMPARE(QApplication::focusWidget(), Button(dialog, "cmdOK"));
-            const QList<QWidget*> order = {Button(dialog, "cmdHelp"), List(dialog),
-                                           Button(dialog, "cmdCancel"), Button(dialog, "cmdOK")};
-            for (QWidget* next : order) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-                QCOMPARE(QApplication::focusWidget(), next);
-            }
-            dialog.close();
-        }));
-    }
+    void focusStartsOnOkAndTabsInOrder() { DialogTest::CheckFocusOrder<frmOdds>("cboSelect"); }
 
 private:
     QList<QPixmap> logos;
-    DialogTest::UrlRecorder recorder;
+    TestSupport::UrlRecorder recorder;
 };
 
 QTEST_MAIN(TestOdds)

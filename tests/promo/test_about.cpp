@@ -1,8 +1,10 @@
 #include "promo/LinkHosts.h"
 #include "promo/frmAbout.h"
+#include "tests/support/Files.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -13,50 +15,12 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
-// Answers every message box that comes up while it lives, noting what it said.
-class MessageWatcher {
-public:
-    struct Seen {
-        QString text;
-        QString title;
-        QMessageBox::Icon icon;
-        QMessageBox::StandardButtons buttons;
-    };
-    QList<Seen> seen;
-
-    MessageWatcher() {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            seen << Seen{box->text(), box->windowTitle(), box->icon(), box->standardButtons()};
-            box->button(QMessageBox::Ok)->click();
-        });
-        timer.start(10);
-    }
-
-private:
-    QTimer timer;
-};
-
 void WriteProgram(const QString& path, const QByteArray& body) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(body);
-    file.close();
-    QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    TestSupport::WriteBytes(path, body);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 } // namespace
@@ -97,13 +61,11 @@ private slots:
     }
 
     void companyOpensThePartnerEntryLink() {
-        UrlRecorder recorder;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
+        TestSupport::UrlRecorder recorder;
         frmAbout about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QTest::mouseClick(about.findChild<QLabel*>("lblCompany"), Qt::LeftButton);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QCOMPARE(recorder.opened.size(), 1);
         QCOMPARE(recorder.opened.first().toString(), LinkHosts::PartnerEntryLink());
         QVERIFY(about.isVisible());
@@ -120,16 +82,19 @@ private slots:
         QWidget* modal = nullptr;
         QWidget* focus = nullptr;
         bool closed = false;
-        QTimer::singleShot(0, [&] {
-            modal = QApplication::activeModalWidget();
-            focus = about.focusWidget();
-            if (focus != nullptr)
-                QTest::keyClick(focus, Qt::Key(key));
-            closed = !about.isVisible();
-            if (!closed)
-                about.done(-1);
-        });
-        const int result = about.exec();
+        int result = 0;
+        TestSupport::RunModal(
+            about,
+            [&](QDialog& dialog) {
+                modal = QApplication::activeModalWidget();
+                focus = dialog.focusWidget();
+                if (focus != nullptr)
+                    QTest::keyClick(focus, Qt::Key(key));
+                closed = !dialog.isVisible();
+                if (!closed)
+                    dialog.done(-1);
+            },
+            &result);
         QCOMPARE(modal, &about);
         QCOMPARE(focus, about.findChild<QPushButton*>("cmdOK"));
         QVERIFY(closed);
@@ -170,7 +135,7 @@ private slots:
         frmAbout about;
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
-        MessageWatcher watcher;
+        TestSupport::MessageBoxWatcher watcher;
         about.findChild<QPushButton*>("cmdSysInfo")->click();
         QVERIFY(about.isVisible());
 

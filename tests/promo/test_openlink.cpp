@@ -1,7 +1,8 @@
 #include "promo/modCommon_Internet.h"
+#include "tests/support/Files.h"
+#include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -10,18 +11,8 @@
 
 namespace {
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
 void WritePage(const QString& folder, const QString& name) {
-    QFile page(QDir(folder).filePath(name));
-    QVERIFY(page.open(QIODevice::WriteOnly));
-    page.write("<!DOCTYPE html><title>help</title>");
+    TestSupport::WriteBytes(QDir(folder).filePath(name), "<!DOCTYPE html><title>help</title>");
 }
 
 } // namespace
@@ -33,14 +24,8 @@ class TestOpenLink : public QObject {
 private slots:
     void initTestCase() {
         startFolder = QDir::currentPath();
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "open");
         QVERIFY(programFolder.isValid());
         QVERIFY(otherFolder.isValid());
-    }
-    void cleanupTestCase() {
-        for (const char* scheme : {"http", "https", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     }
     void init() { recorder.opened.clear(); }
     void cleanup() { QDir::setCurrent(startFolder); }
@@ -120,7 +105,7 @@ private slots:
     }
 
 private:
-    UrlRecorder recorder;
+    TestSupport::UrlRecorder recorder;
     QString startFolder;
     QTemporaryDir programFolder;
     QTemporaryDir otherFolder;

@@ -3,35 +3,17 @@
 #include "promo/modCommon_Internet.h"
 #include "runtime/Captions.h"
 #include "runtime/RandomSource.h"
+#include "tests/support/UrlRecorder.h"
 
-#include <QDesktopServices>
 #include <QTest>
 
 #include <array>
 
-namespace {
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
-
-} // namespace
-
 class TestTips : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &recorder, "open");
-        panel.LoadTips();
-    }
-    void cleanupTestCase() {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        RandomSource::FreezeClock(std::nullopt);
-    }
+    void initTestCase() { panel.LoadTips(); }
+    void cleanupTestCase() { RandomSource::FreezeClock(std::nullopt); }
     void init() { recorder.opened.clear(); }
 
     void tableRange() {
@@ -154,7 +136,7 @@ private slots:
 
 private:
     TipPanel panel;
-    UrlRecorder recorder;
+    TestSupport::UrlRecorder recorder;
 };
 
 QTEST_GUILESS_MAIN(TestTips)

@@ -1,4 +1,5 @@
 #include "settings/modCommon_INI.h"
+#include "tests/support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,25 +14,11 @@
 
 using modCommon_INI::ReadINI;
 using modCommon_INI::WriteINI;
+using TestSupport::FixturePath;
+using TestSupport::ReadBytes;
+using TestSupport::WriteBytes;
 
 namespace {
-
-QString FixturePath(const QString& name) {
-    return QStringLiteral(ORV_TEST_DATA_DIR "/") + name;
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // A writable copy of a fixture inside the test's own folder.
 QString CopyFixture(const QTemporaryDir& dir, const QString& name) {

@@ -1,9 +1,13 @@
 #include "settings/PoolSettings.h"
+#include "tests/support/Files.h"
 
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+
+using TestSupport::ReadBytes;
+using TestSupport::WriteBytes;
 
 namespace {
 
@@ -37,19 +41,6 @@ public:
     QMap<SettingsField, QString> entries;
     QStringList calls;
 };
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // The settings file of one test; every read or write asks for the path again, as the
 // program forms it afresh each time.
