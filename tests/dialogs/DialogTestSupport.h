@@ -11,6 +11,8 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -106,6 +108,9 @@ void CheckHelpAndCompanyLinks(const QString& page, const TestSupport::UrlRecorde
     if (QTest::currentTestFailed())
         return;
     QVERIFY(QDir::setCurrent(folder.path()));
+    // Back to the starting folder however the check ends, so later tests do not run in
+    // a deleted folder.
+    const auto restore = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
 
     Dialog shown;
     QDialog& dialog = shown;
@@ -113,7 +118,6 @@ void CheckHelpAndCompanyLinks(const QString& page, const TestSupport::UrlRecorde
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::mouseClick(Button(dialog, "cmdHelp"), Qt::LeftButton);
     QTest::mouseClick(dialog.findChild<QLabel*>(QStringLiteral("lblCompany")), Qt::LeftButton);
-    QDir::setCurrent(startFolder);
 
     QCOMPARE(recorder.opened.size(), 2);
     QCOMPARE(recorder.opened.at(0), QUrl::fromLocalFile(pagePath));
