@@ -98,15 +98,15 @@ void frmOrvanta::ShowTip() {
 }
 
 void frmOrvanta::lblDYK_Click() {
-    modCommon_Internet::OpenLink(tips.CurrentLink(), 1);
+    modCommon_Internet::OpenLink(tips.CurrentLink(), modCommon_Internet::SW_SHOWNORMAL);
 }
 
 void frmOrvanta::lblMoreInfo_Click() {
-    modCommon_Internet::OpenLink(tips.CurrentLink(), 1);
+    modCommon_Internet::OpenLink(tips.CurrentLink(), modCommon_Internet::SW_SHOWNORMAL);
 }
 
 void frmOrvanta::lblVisit_Click() {
-    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), 1);
+    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), modCommon_Internet::SW_SHOWNORMAL);
 }
 
 void frmOrvanta::Form_Unload() {
@@ -162,7 +162,7 @@ void frmOrvanta::mnuLeagueTable_Click() {
 }
 
 void frmOrvanta::mnuContents_Click() {
-    modCommon_Internet::OpenLink(QStringLiteral("welcome.html"), 1);
+    modCommon_Internet::OpenLink(QStringLiteral("welcome.html"), modCommon_Internet::SW_SHOWNORMAL);
 }
 
 void frmOrvanta::mnuAbout_Click() {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kShowNormal = 1;
 constexpr int kTwipsPerPixel = 15;
 constexpr int kRowHeight = 240 / kTwipsPerPixel;
 
@@ -102,11 +101,11 @@ void frmLeagueTable::cmdCancel_Click() {
 }
 
 void frmLeagueTable::cmdHelp_Click() {
-    modCommon_Internet::OpenLink(QStringLiteral("league.html"), kShowNormal);
+    modCommon_Internet::OpenLink(QStringLiteral("league.html"), modCommon_Internet::SW_SHOWNORMAL);
 }
 
 void frmLeagueTable::lblCompany_Click() {
-    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), kShowNormal);
+    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), modCommon_Internet::SW_SHOWNORMAL);
 }
 
 void frmLeagueTable::FillLeagueTable() {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kShowNormal = 1;
-
 // A label that sizes itself to its text and hides whatever lies behind it, so that a dotted
 // leader beneath shows only in the gap between two such labels.
 void MakeOpaqueAutoSize(QLabel* label) {
@@ -120,11 +118,11 @@ void frmOdds::cmdCancel_Click() {
 }
 
 void frmOdds::cmdHelp_Click() {
-    modCommon_Internet::OpenLink(QStringLiteral("odds.html"), kShowNormal);
+    modCommon_Internet::OpenLink(QStringLiteral("odds.html"), modCommon_Internet::SW_SHOWNORMAL);
 }
 
 void frmOdds::lblCompany_Click() {
-    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), kShowNormal);
+    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), modCommon_Internet::SW_SHOWNORMAL);
 }
 
 void frmOdds::FillLotteryList() {

@@ -92,7 +92,7 @@ void frmAbout::cmdSysInfo_Click() {
 }
 
 void frmAbout::lblCompany_Click() {
-    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), 1);
+    modCommon_Internet::OpenLink(LinkHosts::PartnerEntryLink(), modCommon_Internet::SW_SHOWNORMAL);
 }
 
 void frmAbout::LaunchSystemInfo() {
