@@ -4,9 +4,8 @@
 
 #include "runtime/AppInfo.h"
 #include "runtime/Screen.h"
+#include "runtime/WindowLook.h"
 
-#include <QImageReader>
-#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 
@@ -55,13 +54,8 @@ void frmSplash::Form_Load() {
     ui->lblVersion->setText(App::VersionCaption());
     ui->Label1->setText(App::CompanyName());
 
-    // Drawn at the screen's pixel density so the picture stays sharp on dense screens.
-    const qreal ratio = devicePixelRatioF();
-    QImageReader reader(QString::fromLatin1(PicturePath));
-    reader.setScaledSize(size() * ratio);
-    QPixmap picture = QPixmap::fromImage(reader.read());
-    picture.setDevicePixelRatio(ratio);
-    ui->picIcon->setPixmap(picture);
+    ui->picIcon->setPixmap(
+        RenderPicture(QString::fromLatin1(PicturePath), size(), devicePixelRatioF()));
 
     if (const QScreen* shownOn = screen())
         move(shownOn->geometry().center() - rect().center());
