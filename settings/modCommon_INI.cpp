@@ -214,17 +214,25 @@ bool IsWritableKey(const QString& name) {
 
 // The file's bytes; false when it exists but cannot be read whole, since replacing it
 // would lose what it holds.
-bool ReadExisting(const QString& filePath, QByteArray& bytes) {
+bool ReadExisting(const QString& filePath, QByteArray& bytes, QString& error) {
     const QFileInfo info(filePath);
     if (!info.exists() && !info.isSymLink())
         return true;
-    if (!info.isFile())
+    if (!info.isFile()) {
+        error = QStringLiteral("It is not a regular file.");
         return false;
+    }
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
         return false;
+    }
     bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
 // Qt 6.4's QSaveFile::commit() renames a buffered file over the old one even when the
@@ -238,42 +246,38 @@ bool SyncToDisk(QSaveFile& file) {
 #endif
 }
 
-void ReplaceFile(const QString& filePath, const QByteArray& bytes) {
+bool ReplaceFile(const QString& filePath, const QByteArray& bytes, QString& error) {
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return;
-    if (file.write(bytes) != bytes.size() || !SyncToDisk(file)) {
-        file.cancelWriting();
-        return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        error = file.errorString();
+        return false;
     }
-    file.commit();
+    if (file.write(bytes) != bytes.size() || !SyncToDisk(file)) {
+        error = file.error() != QFileDevice::NoError ? file.errorString()
+                                                     : QStringLiteral("The disk is full.");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
 }
 
-} // namespace
-
-namespace modCommon_INI {
-
-QString ReadINI(const QString& section, const QString& key, const QString& filePath) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const Profile profile = Split(file.readAll());
-    const Place place = Find(profile, TrimBlanks(section), TrimBlanks(key));
-    if (place.key < 0)
-        return {};
-    return DecodeValue(profile.lines[place.key].text.mid(place.valueStart));
-}
-
-void WriteINI(const QString& section, const QString& key, const QString& value,
-              const QString& filePath) {
+// Writes one value; false with the reason when the file does not hold it afterwards.
+bool WriteProfileString(const QString& section, const QString& key, const QString& value,
+                        const QString& filePath, QString& error) {
     const QString sectionName = TrimBlanks(section);
     const QString keyName = TrimBlanks(key);
-    if (!IsWritableSection(sectionName) || !IsWritableKey(keyName) || HoldsLineBreak(value))
-        return;
+    if (!IsWritableSection(sectionName) || !IsWritableKey(keyName) || HoldsLineBreak(value)) {
+        error = QStringLiteral("The name or value cannot be stored in a profile file.");
+        return false;
+    }
 
     QByteArray old;
-    if (!ReadExisting(filePath, old))
-        return;
+    if (!ReadExisting(filePath, old, error))
+        return false;
     Profile profile = Split(old);
     const Place place = Find(profile, sectionName, keyName);
     const QByteArray encoded = EncodeValue(value);
@@ -297,8 +301,31 @@ void WriteINI(const QString& section, const QString& key, const QString& value,
     }
 
     const QByteArray updated = Join(profile);
-    if (updated != old)
-        ReplaceFile(filePath, updated);
+    return updated == old || ReplaceFile(filePath, updated, error);
+}
+
+} // namespace
+
+namespace modCommon_INI {
+
+QString ReadINI(const QString& section, const QString& key, const QString& filePath) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const Profile profile = Split(file.readAll());
+    const Place place = Find(profile, TrimBlanks(section), TrimBlanks(key));
+    if (place.key < 0)
+        return {};
+    return DecodeValue(profile.lines[place.key].text.mid(place.valueStart));
+}
+
+bool WriteINI(const QString& section, const QString& key, const QString& value,
+              const QString& filePath, QString* error) {
+    QString reason;
+    const bool written = WriteProfileString(section, key, value, filePath, reason);
+    if (error)
+        *error = written ? QString() : reason;
+    return written;
 }
 
 } // namespace modCommon_INI

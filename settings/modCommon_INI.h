@@ -32,12 +32,14 @@
 //   "]" or a key name holding "=", leaves the file as it was.
 // - The file is replaced in one step (a new file in the same folder renamed over the old
 //   one), so a crash, a full disk or a read-only folder leaves the old file whole. A file
-//   that exists but cannot be read is never replaced. Failures are not reported.
+//   that exists but cannot be read is never replaced.
+// - WriteINI returns true when the file holds the value afterwards (also when nothing had
+//   to change), and false otherwise, with a sentence giving the reason in *error.
 namespace modCommon_INI {
 
 QString ReadINI(const QString& section, const QString& key, const QString& filePath);
 
-void WriteINI(const QString& section, const QString& key, const QString& value,
-              const QString& filePath);
+bool WriteINI(const QString& section, const QString& key, const QString& value,
+              const QString& filePath, QString* error = nullptr);
 
 } // namespace modCommon_INI
