@@ -10,6 +10,7 @@
 #include "promo/LinkLabel.h"
 #include "promo/frmAbout.h"
 #include "promo/modCommon_Internet.h"
+#include "runtime/AppInfo.h"
 #include "runtime/Captions.h"
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
@@ -18,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
 
@@ -83,7 +85,11 @@ void frmOrvanta::ApplyDesignLook() {
 void frmOrvanta::Form_Load() {
     modORV::LoadLotteries();
     LoadTips();
-    LoadSettings(*this, settingsPath); // shows the first tip, then reads the pool entries
+    // Shows the first tip, then reads the pool entries.
+    if (settingsPath)
+        LoadSettings(*this, settingsPath);
+    else
+        LoadSettings(*this);
 }
 
 void frmOrvanta::LoadTips() {
@@ -110,7 +116,13 @@ void frmOrvanta::lblVisit_Click() {
 }
 
 void frmOrvanta::Form_Unload() {
-    SaveSettings(*this, settingsPath);
+    QString message;
+    const bool saved =
+        settingsPath ? SaveSettings(*this, settingsPath, &message) : SaveSettings(*this, &message);
+    // The window closes all the same: the user has asked to leave, and now knows the
+    // entries are not kept.
+    if (!saved)
+        QMessageBox::warning(nullptr, App::Title(), message);
 }
 
 void frmOrvanta::cmdGenerate_Click() {
