@@ -174,7 +174,7 @@ void frmOrvanta::mnuLeagueTable_Click() {
 }
 
 void frmOrvanta::mnuContents_Click() {
-    modCommon_Internet::OpenLink(QStringLiteral("welcome.html"), modCommon_Internet::SW_SHOWNORMAL);
+    modCommon_Internet::OpenHelpPage(QStringLiteral("welcome.html"));
 }
 
 void frmOrvanta::mnuAbout_Click() {
