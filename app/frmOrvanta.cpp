@@ -44,9 +44,10 @@ frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, ui->cmdGenerate, &QPushButton::click);
     }
-    OnLabelClicked(ui->lblVisit, [this] { lblVisit_Click(); });
-    OnLabelClicked(ui->lblDYK, [this] { lblDYK_Click(); });
+    // Tab reaches the links top to bottom, after the entry controls.
     OnLabelClicked(ui->lblMoreInfo, [this] { lblMoreInfo_Click(); });
+    OnLabelClicked(ui->lblDYK, [this] { lblDYK_Click(); });
+    OnLabelClicked(ui->lblVisit, [this] { lblVisit_Click(); });
     for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra})
         field->installEventFilter(this);
 
@@ -61,6 +62,9 @@ void frmOrvanta::ApplyDesignLook() {
     // A menu caption of "-" stands for a separator line, which shows no text.
     ui->mnuHelpSep1->setSeparator(true);
     ui->mnuHelpSep1->setText(QString());
+    // The desktop's usual keys, beside the menus' own access keys.
+    ui->mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ui->mnuContents->setShortcut(QKeySequence(Qt::Key_F1));
 
     // Fractional point sizes cannot be written in the form file.
     ui->lblMoreInfo->setFont(DesignFont(8.25, true, true));
