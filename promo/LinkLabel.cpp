@@ -68,12 +68,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* label = static_cast<QLabel*>(watched);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            if (tracker.Handle(label, static_cast<QMouseEvent*>(event)))
+            if (tracker.Handle(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event)))
                 Activate();
             // Keep the mouse events: otherwise the press goes on to the window beneath.
             return true;
@@ -93,13 +92,16 @@ protected:
                 Activate();
             return true;
         }
-        case QEvent::Paint:
-            if (!label->hasFocus())
+        case QEvent::Paint: {
+            // Events still come while the label is being destroyed, when it is a label no more.
+            auto* label = qobject_cast<QLabel*>(watched);
+            if (label == nullptr || !label->hasFocus())
                 break;
             // The label paints itself first; the frame goes on top.
             static_cast<QObject*>(label)->event(event);
             DrawFocusFrame(label);
             return true;
+        }
         default:
             break;
         }
