@@ -10,5 +10,10 @@ enum SystemColor : quint32 {
     vbButtonText = 0x80000012,
 };
 
-// The colour the current desktop palette gives for the code.
+// The colour the current desktop palette gives for the code. The button shadow, used for
+// greyed text, is the palette's Dark role moved towards the text colour just far enough
+// to read at 3:1 against the window background.
 QColor SystemColorValue(SystemColor color);
+
+// The contrast ratio of two colours as the accessibility guidelines define it (1 to 21).
+double ContrastRatio(const QColor& a, const QColor& b);

@@ -2,6 +2,7 @@
 #include "dialogs/frmLeagueTable.h"
 #include "dialogs/frmOdds.h"
 #include "promo/frmAbout.h"
+#include "runtime/SystemColors.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -40,12 +41,20 @@ private slots:
         dark.setColor(QPalette::Link, QColor(77, 163, 255));
         QTest::addRow("light") << light << QColor(0, 0, 255);
         QTest::addRow("dark") << dark << QColor(77, 163, 255);
+        QPalette classic = light;
+        classic.setColor(QPalette::Dark, QColor(128, 128, 128));
+        QTest::addRow("dark role already readable") << classic << QColor(0, 0, 255);
     }
     void coloursFollowTheDesktop() {
         QFETCH(QPalette, palette);
         QFETCH(QColor, link);
         QApplication::setPalette(palette);
-        const QColor shadow = palette.color(QPalette::Dark);
+        // Greyed text reads at 3:1 on the window, and keeps the palette's shade where
+        // that already does.
+        const QColor shadow = SystemColorValue(vbButtonShadow);
+        QVERIFY(ContrastRatio(shadow, palette.color(QPalette::Window)) >= 3.0);
+        if (ContrastRatio(palette.color(QPalette::Dark), palette.color(QPalette::Window)) >= 3.0)
+            QCOMPARE(shadow, palette.color(QPalette::Dark));
 
         frmOrvanta main([this] { return folder.filePath("orv.ini"); });
         QCOMPARE(TextColour(main, "lblVisit"), link);

@@ -1,3 +1,4 @@
+#include "runtime/SystemColors.h"
 #include "DialogTestSupport.h"
 
 #include "catalogue/modORV.h"
@@ -279,7 +280,7 @@ private slots:
             QVERIFY(leader->geometry().top() == match->geometry().top());
             QCOMPARE(leader->text(), QString(74, QLatin1Char('.')));
             QCOMPARE(leader->palette().color(QPalette::WindowText),
-                     QApplication::palette().color(QPalette::Dark));
+                     SystemColorValue(vbButtonShadow));
         }
     }
 
