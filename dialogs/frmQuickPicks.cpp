@@ -280,8 +280,13 @@ void frmQuickPicks::PrintLines(QPrinter& printer) const {
     if (!painter.begin(&printer))
         return;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect area(0, 0, page.width(), page.height());
+    PaintPage(painter, QRect(0, 0, page.width(), page.height()));
+    painter.end();
+}
 
+void frmQuickPicks::PaintPage(QPainter& painter, const QRect& area) const {
+    if (!pool || lines.Count() == 0)
+        return;
     QFont titleFont = DesignFont(14, true);
     QFont textFont = DesignFont(10);
     const QString heading = QLocale().toString(QDate::currentDate(), QLocale::LongFormat) +
@@ -322,7 +327,6 @@ void frmQuickPicks::PrintLines(QPrinter& printer) const {
         }
         break;
     }
-    painter.end();
 }
 
 void frmQuickPicks::cmdHelp_Click() {

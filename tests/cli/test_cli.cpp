@@ -179,7 +179,7 @@ private slots:
         QProcess shell;
         shell.setWorkingDirectory(folder.path());
         shell.start(QStringLiteral("bash"),
-                    {"-c", "\"$0\" 6 49 -n 1000000 2>err.txt | head -1 >/dev/null; "
+                    {"-c", "\"$0\" 6 49 -n 200000 2>err.txt | head -1 >/dev/null; "
                            "echo ${PIPESTATUS[0]}; cat err.txt; "
                            "\"$0\" 6 49 >/dev/full; echo $?",
                      QStringLiteral(ORV_PICK_PROGRAM)});

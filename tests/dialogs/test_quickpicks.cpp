@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -289,6 +291,27 @@ private slots:
         const QByteArray pdf = TestSupport::ReadBytes(printer.outputFileName());
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 1);
+
+        // Painted into the middle of a larger white sheet, the page keeps within its area,
+        // here the printable part of an A4 sheet at 96 dots per inch.
+        QImage sheet(900, 1200, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        const QRect area(50, 50, 718, 1027);
+        {
+            QPainter painter(&sheet);
+            painter.translate(area.topLeft());
+            dialog.PaintPage(painter, QRect(QPoint(0, 0), area.size()));
+        }
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (sheet.pixel(x, y) != qRgb(255, 255, 255))
+                    ++(area.contains(x, y) ? inside : outside);
+            }
+        }
+        QVERIFY(inside > 0);
+        QCOMPARE(outside, 0);
     }
 
     void helpOpensItsOwnPage() {
