@@ -152,15 +152,18 @@ LineDraw DrawFor(const QuickPool& pool) {
 
 QuickLines AllLines(const QuickPool& pool) {
     QuickLines lines(pool.MainDrawn(), pool.ExtraDrawn());
-    if (const std::optional<quint64> distinct = pool.DistinctLines(); distinct && *distinct <= 4 * kMaxLines)
+    if (const std::optional<quint64> distinct = pool.DistinctLines();
+        distinct && *distinct <= 4 * kMaxLines)
         lines.Reserve(static_cast<qsizetype>(*distinct));
     std::vector<qint16> line(static_cast<std::size_t>(pool.NumbersPerLine()));
     const std::span<qint16> main(line.data(), static_cast<std::size_t>(pool.MainDrawn()));
-    const std::span<qint16> extra(line.data() + pool.MainDrawn(), static_cast<std::size_t>(pool.ExtraDrawn()));
-    ForEachSequence(main, pool.MainLower(), pool.MainUpper(), pool.MainRepeats(), pool.Sorted(), [&] {
-        ForEachSequence(extra, pool.ExtraLower(), pool.ExtraUpper(), false, true,
-                        [&] { lines.Append(line); });
-    });
+    const std::span<qint16> extra(line.data() + pool.MainDrawn(),
+                                  static_cast<std::size_t>(pool.ExtraDrawn()));
+    ForEachSequence(main, pool.MainLower(), pool.MainUpper(), pool.MainRepeats(), pool.Sorted(),
+                    [&] {
+                        ForEachSequence(extra, pool.ExtraLower(), pool.ExtraUpper(), false, true,
+                                        [&] { lines.Append(line); });
+                    });
     return lines;
 }
 
@@ -235,8 +238,8 @@ QString ShortfallText(const QuickLines& lines, qsizetype asked) {
     if (count == 1)
         return QCoreApplication::translate("QuickPicker",
                                            "Only 1 line exists for this pool; it is given.");
-    return QCoreApplication::translate("QuickPicker",
-                                       "Only %1 different lines exist for this pool; all %1 are given.")
+    return QCoreApplication::translate(
+               "QuickPicker", "Only %1 different lines exist for this pool; all %1 are given.")
         .arg(count);
 }
 

@@ -58,7 +58,8 @@ QString GridText(const QDialog& dialog) {
         QStringList main;
         QStringList extra;
         for (int column = 1; column < grid->columnCount(); ++column) {
-            const bool isExtra = grid->horizontalHeaderItem(column)->text().startsWith(QStringLiteral("Extra"));
+            const bool isExtra =
+                grid->horizontalHeaderItem(column)->text().startsWith(QStringLiteral("Extra"));
             (isExtra ? extra : main) << grid->item(row, column)->text();
         }
         text += main.join(QStringLiteral(", "));
@@ -104,7 +105,8 @@ private slots:
         // A first opening draws the default count for "My pools" (6 from 49 here).
         QCOMPARE(Grid(dialog)->rowCount(), 5);
         QCOMPARE(OddsText(dialog),
-                 QStringLiteral("Odds of the top prize: 1 in 13,983,816 per line; 5 lines: 1 in 2,796,763.2"));
+                 QStringLiteral(
+                     "Odds of the top prize: 1 in 13,983,816 per line; 5 lines: 1 in 2,796,763.2"));
     }
 
     void myPoolsWithBadEntriesShowsTheUsualMessage() {
@@ -146,7 +148,8 @@ private slots:
                 QVERIFY(grid->item(row, column)->textAlignment() & Qt::AlignRight);
         }
         QCOMPARE(OddsText(dialog),
-                 QStringLiteral("Odds of the top prize: 1 in 76,275,360 per line; 7 lines: 1 in 10,896,480"));
+                 QStringLiteral(
+                     "Odds of the top prize: 1 in 76,275,360 per line; 7 lines: 1 in 10,896,480"));
 
         // A pool with fewer lines than asked says so under the lines.
         entries.texts[PoolField::K] = QStringLiteral("1");
@@ -206,7 +209,8 @@ private slots:
         QCOMPARE(rows.size(), shown.size());
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(rows[i], QString::number(i + 1) + QLatin1Char(',') +
-                                  QString(shown[i]).replace(QStringLiteral(" + "), QStringLiteral(","))
+                                  QString(shown[i])
+                                      .replace(QStringLiteral(" + "), QStringLiteral(","))
                                       .remove(QLatin1Char(' ')));
     }
 
@@ -217,8 +221,9 @@ private slots:
         TestSupport::MessageBoxWatcher watcher;
         QTest::mouseClick(Button(dialog, "cmdSave"), Qt::LeftButton);
         QCOMPARE(watcher.seen.size(), 1);
-        QVERIFY2(watcher.seen[0].text.startsWith(QStringLiteral("The lines could not be saved to ")),
-                 qPrintable(watcher.seen[0].text));
+        QVERIFY2(
+            watcher.seen[0].text.startsWith(QStringLiteral("The lines could not be saved to ")),
+            qPrintable(watcher.seen[0].text));
         QVERIFY(!QFile::exists(path));
 
         // Cancelling the file dialog writes nothing and says nothing.
@@ -278,7 +283,10 @@ private slots:
     }
 
     void printingPutsEveryLineOnOnePage() {
-        entries.texts = {{PoolField::K, "9"}, {PoolField::N, "99"}, {PoolField::KExtra, "2"}, {PoolField::NExtra, "99"}};
+        entries.texts = {{PoolField::K, "9"},
+                         {PoolField::N, "99"},
+                         {PoolField::KExtra, "2"},
+                         {PoolField::NExtra, "99"}};
         entries.powerball = 1;
         frmQuickPicks dialog(entries, SettingsPath());
         LinesBox(dialog)->setValue(100);
