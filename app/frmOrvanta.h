@@ -33,6 +33,9 @@ public:
     void mnuExit_Click();
     void mnuOdds_Click();
     void mnuLeagueTable_Click();
+    void mnuQuickPicks_Click();
+    // Copies the drawn numbers as shown, both lines joined: "3, 11, 19; Powerball(s): 7".
+    void mnuCopyResults_Click();
     void mnuContents_Click();
     void mnuAbout_Click();
     void lblVisit_Click();
@@ -70,6 +73,8 @@ private:
     void Form_Unload();
     void LoadTips();
     void UpdateExtraPool();
+    // Where the settings are read from and written to at this moment.
+    SettingsFiles SettingsPlace() const;
     void ApplyDesignLook();
     QLineEdit* Field(PoolField field) const;
     QLineEdit* Field(SettingsField field) const;
@@ -78,4 +83,5 @@ private:
     TipPanel tips;
     std::function<QString()> settingsPath;
     bool centred = false;
+    bool numbersShown = false; // the result line holds drawn numbers
 };
