@@ -5,6 +5,7 @@
 #include "settings/PoolSettings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -63,6 +64,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -71,6 +73,10 @@ private:
     void LoadTips();
     void UpdateExtraPool();
     void ApplyDesignLook();
+    void NameForScreenReaders();
+    void AnnounceResults();
+    void CentreOnScreen();
+    static QString GenerateDescription();
     QLineEdit* Field(PoolField field) const;
     QLineEdit* Field(SettingsField field) const;
 
@@ -78,4 +84,11 @@ private:
     TipPanel tips;
     std::function<QString()> settingsPath;
     bool centred = false;
+    // Until the desktop has put its frame round the window, the frame's size is unknown.
+    bool awaitingFrame = false;
+    // The field that the last mouse press gave the focus to, whose press must not move
+    // the caret off the selected text.
+    QLineEdit* clickedInto = nullptr;
+    // The control other than "Orvanta" that last told a screen reader the drawn numbers.
+    QPointer<QWidget> announcedOn;
 };
