@@ -13,7 +13,6 @@
 #include "runtime/Captions.h"
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
-#include "runtime/ScreenReaders.h"
 #include "runtime/SystemColors.h"
 #include "runtime/WindowLook.h"
 
@@ -68,7 +67,8 @@ private:
 frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::frmOrvanta>()), settingsPath(std::move(settingsPath_)) {
+      ui(std::make_unique<Ui::frmOrvanta>()), settingsPath(std::move(settingsPath_)),
+      resultsNotice(new ScreenReaderNotice(this)) {
     ui->setupUi(this);
     ApplyDesignLook();
 
@@ -93,7 +93,6 @@ frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
         field->installEventFilter(this);
         field->setValidator(new LineBreaksToBlanks(field));
     }
-    ui->chkPowerball->installEventFilter(this);
 
     ui->cmdGenerate->setFocus(); // first in the tab order
     Form_Load();
@@ -189,24 +188,14 @@ void frmOrvanta::cmdGenerate_Click() {
 
 void frmOrvanta::AnnounceResults() {
     // The numbers appear away from the focus, where a screen reader would not notice them.
-    // Readers do speak a new description of the focused control, so the numbers go there.
     QStringList lines;
     for (const QLabel* result : {ui->lblResults, ui->lblPowerball}) {
         if (const QString line = result->text().trimmed(); !line.isEmpty())
             lines << line;
     }
-    if (lines.isEmpty()) {
-        // Refused: the reader has heard the message, and the button must not go on
-        // describing numbers that are no longer shown.
-        ui->cmdGenerate->setAccessibleDescription(GenerateDescription());
-        return;
-    }
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused || focused->window() != this)
-        focused = ui->cmdGenerate;
-    if (focused != ui->cmdGenerate)
-        announcedOn = focused; // a field keeps no numbers once the user leaves it
-    focused->setAccessibleDescription(lines.join(QStringLiteral(". ")));
+    // A refusal shows no numbers, and its message box has already been read.
+    if (!lines.isEmpty())
+        resultsNotice->Announce(lines.join(QStringLiteral(". ")));
 }
 
 void frmOrvanta::chkPowerball_Click() {
@@ -285,7 +274,8 @@ bool frmOrvanta::event(QEvent* event) {
         case QEvent::Move:
         case QEvent::Paint:
         case QEvent::WindowActivate:
-            if (const QWindow* handle = windowHandle(); handle && !handle->frameMargins().isNull()) {
+            if (const QWindow* handle = windowHandle();
+                handle && !handle->frameMargins().isNull()) {
                 awaitingFrame = false;
                 CentreOnScreen();
             }
@@ -316,9 +306,9 @@ bool frmOrvanta::eventFilter(QObject* watched, QEvent* event) {
             modCommon_Text::SelectAllText(field);
             // A click gives the focus before the field sees the press, which would then put
             // the caret where it landed and drop the selection.
-            clickedInto =
-                static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason ? field
-                                                                                   : nullptr;
+            clickedInto = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+                              ? field
+                              : nullptr;
         }
         break;
     case QEvent::MouseButtonPress:
@@ -331,10 +321,6 @@ bool frmOrvanta::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
         if (field && field == clickedInto)
             clickedInto = nullptr;
-        if (announcedOn && watched == announcedOn) {
-            announcedOn->setAccessibleDescription(QString());
-            announcedOn = nullptr;
-        }
         break;
     default:
         break;

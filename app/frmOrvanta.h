@@ -2,10 +2,10 @@
 
 #include "picker/NumberPicker.h"
 #include "promo/TipPanel.h"
+#include "runtime/ScreenReaders.h"
 #include "settings/PoolSettings.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -42,6 +42,7 @@ public:
     void ShowTip() override;
 
     Ui::frmOrvanta* controls() const { return ui.get(); }
+    const ScreenReaderNotice* ResultsNotice() const { return resultsNotice; }
 
     // PoolForm
     QString EntryText(PoolField field) const override;
@@ -89,6 +90,6 @@ private:
     // The field that the last mouse press gave the focus to, whose press must not move
     // the caret off the selected text.
     QLineEdit* clickedInto = nullptr;
-    // The control other than "Orvanta" that last told a screen reader the drawn numbers.
-    QPointer<QWidget> announcedOn;
+    // Tells screen readers the numbers of each press.
+    ScreenReaderNotice* resultsNotice;
 };

@@ -90,6 +90,7 @@ void frmOdds::ApplyDesignLook() {
 
     ui->Picture12->setPixmap(imgLottery.value(0));
     ui->stkPanels->setCurrentWidget(ui->fraSyndora);
+    ShowScreenReadersCurrentPageOnly(ui->stkPanels);
     ui->cmdOK->setFocus();
 
     // The dots only lead the eye from a prize to its odds; read aloud they are noise.

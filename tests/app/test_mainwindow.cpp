@@ -129,39 +129,40 @@ private slots:
         QCOMPARE(ui->txtK->text(), shown);
     }
 
-    // The numbers appear away from the focus: they reach a screen reader as the new
-    // description of the focused control.
+    // The numbers appear away from the focus: each press tells them to screen readers as a
+    // notification, wherever the focus is; the button says what it does.
     void drawnNumbersAreToldToScreenReaders() {
-        const auto description = [](QWidget* widget) {
-            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
-        };
-        QVERIFY(description(ui->cmdGenerate).contains("draws", Qt::CaseInsensitive));
+        const QAccessibleInterface* button = QAccessible::queryAccessibleInterface(ui->cmdGenerate);
+        QVERIFY(button->text(QAccessible::Description).contains("draws", Qt::CaseInsensitive));
+        QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(
+            const_cast<ScreenReaderNotice*>(window->ResultsNotice()));
+        QVERIFY(notice);
+        QCOMPARE(notice->role(), QAccessible::Notification);
+        QCOMPARE(notice->parent()->object(), window.get());
+
         ui->txtK->setText("6");
         ui->txtN->setText("49");
         ui->txtK_extra->setText("1");
         ui->txtN_extra->setText("9");
         ui->chkPowerball->click();
-        ui->cmdGenerate->setFocus();
-        QTest::keyClick(ui->cmdGenerate, Qt::Key_Return);
         const auto shown = [this] {
             return ui->lblResults->text().trimmed() + ". " + ui->lblPowerball->text().trimmed();
         };
-        const QString told = description(ui->cmdGenerate);
-        QCOMPARE(told, shown());
-        QCOMPARE(told.count(", "), 5);
+        for (QWidget* focus :
+             {static_cast<QWidget*>(ui->cmdGenerate), static_cast<QWidget*>(ui->txtN)}) {
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+            const QString told = notice->text(QAccessible::Name);
+            QCOMPARE(told, shown());
+            QCOMPARE(told.count(", "), 5);
+        }
 
-        // Enter in a field: the field tells them, and forgets them once it is left.
-        ui->txtN->setFocus();
-        QTest::keyClick(ui->txtN, Qt::Key_Return);
-        QCOMPARE(description(ui->txtN), shown());
-        ui->cmdGenerate->setFocus();
-        QCOMPARE(description(ui->txtN), QString());
-
-        // A refusal shows no numbers, so none are left described.
+        // A refusal shows no numbers and tells none.
+        const QString last = notice->text(QAccessible::Name);
         ui->txtK->setText("");
         TestSupport::CloseNextModal();
         window->cmdGenerate_Click();
-        QVERIFY(description(ui->cmdGenerate).contains("draws", Qt::CaseInsensitive));
+        QCOMPARE(notice->text(QAccessible::Name), last);
     }
 
     // The strip's sentences lie in two labels, the first aligned on its right, and the link
