@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libgl-dev libxkbcommon-dev
   qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   xvfb xauth imagemagick xdotool
+  # tests/a11y/orca-check.sh: the screen reader and its message bus
+  orca at-spi2-core dbus
 )
 
 missing=()
