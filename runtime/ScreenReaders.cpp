@@ -114,10 +114,6 @@ void HideFromScreenReaders(QWidget* decoration) {
     ForgetInterface(decoration);
 }
 
-bool IsHiddenFromScreenReaders(const QWidget* widget) {
-    return widget && widget->property(DecorationProperty).toBool();
-}
-
 void ShowScreenReadersCurrentPageOnly(QStackedWidget* stack) {
     InstallScreenReaderFactory();
     stack->setProperty(CurrentPageOnlyProperty, true);

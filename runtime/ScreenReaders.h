@@ -11,9 +11,6 @@ class QWidget;
 // each piece of information once and no noise in between.
 void HideFromScreenReaders(QWidget* decoration);
 
-// Whether the widget was marked as decoration.
-bool IsHiddenFromScreenReaders(const QWidget* widget);
-
 // Shows screen readers only the page of the stack that is on show, as if it were the only
 // one, and each page that comes into view as new. Readers remember what they learnt of a
 // control, and one they met while it was hidden stays "not visible" to them after it comes
