@@ -11,7 +11,7 @@
 #
 # ORCA_CHECK_DISPLAY=N uses X display :N (default: the first free one). Exits 0 when Orca
 # spoke everything looked for, 1 when it did not, 77 (skipped) when Orca, Xvfb, xdotool or
-# dbus-run-session is missing. Slow (about half a minute) and dependent on timing, so ctest
+# dbus-run-session is missing. Slow (about a minute) and dependent on timing, so ctest
 # does not run it.
 set -euo pipefail
 
@@ -123,9 +123,11 @@ session() {
 export -f session focus_window
 export work log
 
-dbus-run-session -- bash -c session 2>"$work/session.err"
+if ! dbus-run-session -- bash -c session 2>"$work/session.err"; then
+  grep -v '^dbus-daemon' "$work/session.err" >&2 || true
+fi
 
-spoken() { grep -o "SPEECH OUTPUT: '.*'" "$log" | sed "s/^SPEECH OUTPUT: '//; s/'$//"; }
+spoken() { grep -o "SPEECH OUTPUT: '[^']*'" "$log" | sed "s/^SPEECH OUTPUT: '//; s/'$//"; }
 
 failed=0
 numbers=$(spoken | grep -E "[0-9]+(, [0-9]+){5}\. Powerball\(s\): [0-9]+" || true)
