@@ -126,6 +126,7 @@ export work log
 if ! dbus-run-session -- bash -c session 2>"$work/session.err"; then
   grep -v '^dbus-daemon' "$work/session.err" >&2 || true
 fi
+rm -f "$work/orvanta" # only the log is worth keeping
 
 spoken() { grep -o "SPEECH OUTPUT: '[^']*'" "$log" | sed "s/^SPEECH OUTPUT: '//; s/'$//"; }
 
