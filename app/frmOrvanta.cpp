@@ -18,18 +18,62 @@
 #include "runtime/SystemColors.h"
 #include "runtime/WindowLook.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QValidator>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace {
+
+// Pasted or dropped text may hold line breaks, which a one-line entry cannot show and the
+// settings file refuses to store: each break becomes a blank as it comes in, so what the user
+// sees is what is kept.
+class LineBreaksToBlanks : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        QString joined;
+        joined.reserve(input.size());
+        int caret = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            // CR LF is one break and gives one blank: the LF that follows makes it.
+            if (c == u'\r' && i + 1 < input.size() && input.at(i + 1) == u'\n') {
+                if (i < pos)
+                    --caret;
+                continue;
+            }
+            joined += IsLineBreak(c) ? QChar(u' ') : c;
+        }
+        input = joined;
+        pos = caret;
+        return Acceptable;
+    }
+
+private:
+    static bool IsLineBreak(QChar c) {
+        return c == u'\r' || c == u'\n' || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    }
+};
+
+} // namespace
 
 frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::frmOrvanta>()), settingsPath(std::move(settingsPath_)) {
+      ui(std::make_unique<Ui::frmOrvanta>()), settingsPath(std::move(settingsPath_)),
+      resultsNotice(new ScreenReaderNotice(this)) {
     ui->setupUi(this);
     ApplyDesignLook();
 
@@ -61,8 +105,10 @@ frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
     OnLabelClicked(ui->lblMoreInfo, [this] { lblMoreInfo_Click(); });
     OnLabelClicked(ui->lblDYK, [this] { lblDYK_Click(); });
     OnLabelClicked(ui->lblVisit, [this] { lblVisit_Click(); });
-    for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra})
+    for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra}) {
         field->installEventFilter(this);
+        field->setValidator(new LineBreaksToBlanks(field));
+    }
 
     ui->cmdGenerate->setFocus(); // first in the tab order
     Form_Load();
@@ -93,11 +139,32 @@ void frmOrvanta::ApplyDesignLook() {
     for (QLabel* tipLabel : {ui->lblMoreInfo, ui->lblDYK, ui->lblDYKshadow})
         MakeClickableLabel(tipLabel, true);
 
+    // The strip's two sentences lie in two labels side by side: the second begins a word's
+    // gap after the first ends (it is aligned on its right), whatever the font's width, and
+    // stops where the link begins.
+    const int wordGap = ui->Label4->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const QRect first = ui->Label3->geometry();
+    const int secondLeft = first.x() + first.width() + wordGap;
+    ui->Label4->setGeometry(secondLeft, ui->Label4->y(),
+                            std::min(ui->Label4->width(), ui->lblVisit->x() - secondLeft),
+                            ui->Label4->height());
+
     UseClassicFrames(this);
     ui->Picture1->setStyleSheet(
         QStringLiteral("#Picture1 { border-image: url(:/assets/flame.svg) 0 0 0 0 stretch; }"));
 
     UpdateExtraPool();
+    NameForScreenReaders();
+}
+
+void frmOrvanta::NameForScreenReaders() {
+    // The shadow repeats the tip; a reader should meet the tip once, by its own text.
+    HideFromScreenReaders(ui->lblDYKshadow);
+    ui->cmdGenerate->setAccessibleDescription(GenerateDescription());
+}
+
+QString frmOrvanta::GenerateDescription() {
+    return tr("Draws random numbers from the pools below");
 }
 
 void frmOrvanta::Form_Load() {
@@ -146,6 +213,19 @@ void frmOrvanta::Form_Unload() {
 void frmOrvanta::cmdGenerate_Click() {
     ShowTip(); // a new tip on every press, also when the entries are then refused
     GenerateNumbers(*this);
+    AnnounceResults();
+}
+
+void frmOrvanta::AnnounceResults() {
+    // The numbers appear away from the focus, where a screen reader would not notice them.
+    QStringList lines;
+    for (const QLabel* result : {ui->lblResults, ui->lblPowerball}) {
+        if (const QString line = result->text().trimmed(); !line.isEmpty())
+            lines << line;
+    }
+    // A refusal shows no numbers, and its message box has already been read.
+    if (!lines.isEmpty())
+        resultsNotice->Announce(lines.join(QStringLiteral(". ")));
 }
 
 void frmOrvanta::chkPowerball_Click() {
@@ -234,27 +314,78 @@ void frmOrvanta::showEvent(QShowEvent* event) {
         return;
     centred = true;
     setFixedSize(sizeHint());
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
+    CentreOnScreen();
+    awaitingFrame = true;
+}
+
+bool frmOrvanta::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    // The desktop puts its frame round the window only once it is on the screen, and only
+    // then is the title bar's height known: centre once more, with the whole frame.
+    if (awaitingFrame) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Paint:
+        case QEvent::WindowActivate:
+            if (const QWindow* handle = windowHandle();
+                handle && !handle->frameMargins().isNull()) {
+                awaitingFrame = false;
+                CentreOnScreen();
+            }
+            break;
+        default:
+            break;
+        }
     }
+    return handled;
+}
+
+void frmOrvanta::CentreOnScreen() {
+    const QScreen* shown = screen();
+    const QWindow* handle = windowHandle();
+    if (!shown || !handle)
+        return;
+    QRect frame = handle->frameGeometry();
+    frame.moveCenter(shown->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 bool frmOrvanta::eventFilter(QObject* watched, QEvent* event) {
-    // Entry fields select their whole text on gaining the focus, so typing replaces it.
-    if (event->type() == QEvent::FocusIn) {
-        if (auto* field = qobject_cast<QLineEdit*>(watched))
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // Entry fields select their whole text on gaining the focus, so typing replaces it.
+        if (field) {
             modCommon_Text::SelectAllText(field);
-    }
-    // With nothing selected a field has nothing of its own to copy, so Ctrl+C there copies
-    // the drawn numbers as it does anywhere else in the window.
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
-        if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->hasSelectedText()) {
+            // A click gives the focus before the field sees the press, which would then put
+            // the caret where it landed and drop the selection.
+            clickedInto = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason
+                              ? field
+                              : nullptr;
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (field && field == clickedInto) {
+            clickedInto = nullptr;
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                return true;
+        }
+        break;
+    case QEvent::FocusOut:
+        if (field && field == clickedInto)
+            clickedInto = nullptr;
+        break;
+    case QEvent::KeyPress:
+        // With nothing selected a field has nothing of its own to copy, so Ctrl+C there
+        // copies the drawn numbers as it does anywhere else in the window.
+        if (field && !field->hasSelectedText() &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
             mnuCopyResults_Click();
             return true;
         }
+        break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

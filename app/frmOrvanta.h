@@ -2,6 +2,7 @@
 
 #include "picker/NumberPicker.h"
 #include "promo/TipPanel.h"
+#include "runtime/ScreenReaders.h"
 #include "settings/PoolSettings.h"
 
 #include <QMainWindow>
@@ -44,6 +45,7 @@ public:
     void ShowTip() override;
 
     Ui::frmOrvanta* controls() const { return ui.get(); }
+    const ScreenReaderNotice* ResultsNotice() const { return resultsNotice; }
 
     // PoolForm
     QString EntryText(PoolField field) const override;
@@ -66,6 +68,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -76,6 +79,10 @@ private:
     // Where the settings are read from and written to at this moment.
     SettingsFiles SettingsPlace() const;
     void ApplyDesignLook();
+    void NameForScreenReaders();
+    void AnnounceResults();
+    void CentreOnScreen();
+    static QString GenerateDescription();
     QLineEdit* Field(PoolField field) const;
     QLineEdit* Field(SettingsField field) const;
 
@@ -84,4 +91,11 @@ private:
     std::function<QString()> settingsPath;
     bool centred = false;
     bool numbersShown = false; // the result line holds drawn numbers
+    // Until the desktop has put its frame round the window, the frame's size is unknown.
+    bool awaitingFrame = false;
+    // The field that the last mouse press gave the focus to, whose press must not move
+    // the caret off the selected text.
+    QLineEdit* clickedInto = nullptr;
+    // Tells screen readers the numbers of each press.
+    ScreenReaderNotice* resultsNotice;
 };

@@ -9,6 +9,7 @@
 #include "runtime/Captions.h"
 #include "runtime/Conversions.h"
 #include "runtime/Fonts.h"
+#include "runtime/ScreenReaders.h"
 #include "runtime/SystemColors.h"
 #include "runtime/WindowLook.h"
 
@@ -89,8 +90,15 @@ void frmOdds::ApplyDesignLook() {
     MakeLinkLabel(ui->lblCompany, false);
 
     ui->Picture12->setPixmap(imgLottery.value(0));
-    ui->fraLottery->hide();
+    ui->stkPanels->setCurrentWidget(ui->fraSyndora);
+    ShowScreenReadersCurrentPageOnly(ui->stkPanels);
     ui->cmdOK->setFocus();
+
+    // The dots only lead the eye from a prize to its odds; read aloud they are noise.
+    for (QLabel* leader : lblLine)
+        HideFromScreenReaders(leader);
+    for (QLabel* leader : {ui->lblLineOverall, ui->Label158, ui->Label164})
+        HideFromScreenReaders(leader);
 }
 
 void frmOdds::Form_Load() {
@@ -155,10 +163,13 @@ void frmOdds::ShowLottery(const Lotto& lotto) {
     BringToFront(ui->fraLottery);
 
     const std::optional<qint16> position = ToInt16(Val(lotto.Logo()));
-    if (position && *position >= 1 && *position <= imgLottery.size())
+    if (position && *position >= 1 && *position <= imgLottery.size()) {
         ui->picLottery->setPixmap(imgLottery.at(*position - 1));
-    else
+        ui->picLottery->setAccessibleName(tr("%1 logo").arg(lotto.Title()));
+    } else {
         ui->picLottery->clear();
+        ui->picLottery->setAccessibleName(QString());
+    }
 
     ui->lblDescription->setText(lotto.Description() + QLatin1Char(' ') + lotto.Rules());
     SetAutoSizedText(ui->lblOddsOverall, lotto.OddsOverall());
@@ -190,11 +201,10 @@ void frmOdds::SetSelectText(const QString& text) {
     cboSelect_Click();
 }
 
+// The two panels share one place: the stack shows one at a time and tells screen readers
+// which of them is on show.
 void frmOdds::BringToFront(QGroupBox* frame) {
-    QGroupBox* other = frame == ui->fraSyndora ? ui->fraLottery : ui->fraSyndora;
-    frame->raise();
-    frame->show();
-    other->hide();
+    ui->stkPanels->setCurrentWidget(frame);
 }
 
 QString frmOdds::SyndoraEntry() {

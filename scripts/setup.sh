@@ -8,6 +8,8 @@ packages=(
   qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   xvfb xauth imagemagick xdotool
   libbenchmark-dev jq
+  # tests/a11y/orca-check.sh: the screen reader and its message bus
+  orca at-spi2-core dbus
 )
 
 missing=()

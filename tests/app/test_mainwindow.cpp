@@ -7,6 +7,7 @@
 #include "tests/support/ModalDriver.h"
 #include "tests/support/UrlRecorder.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -81,6 +82,98 @@ private slots:
         QCOMPARE(ui->txtN->selectedText(), "49");
         QTest::keyClick(ui->txtN, Qt::Key_5);
         QCOMPARE(ui->txtN->text(), "5");
+    }
+
+    // However the field gains the focus, a click included, typing replaces the whole entry;
+    // a click into a field that has the focus already still places the caret.
+    void clickIntoAFieldSelectsItsText() {
+        ui->chkPowerball->click();
+        for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra}) {
+            field->setText("49");
+            const QPoint end(field->width() - 4, field->height() / 2);
+            QTest::mouseClick(field, Qt::LeftButton, {}, end);
+            QCOMPARE(QApplication::focusWidget(), field);
+            QCOMPARE(field->selectedText(), "49");
+            QTest::keyClick(field, Qt::Key_5);
+            QCOMPARE(field->text(), "5");
+
+            QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+            QVERIFY(!field->hasSelectedText());
+            QCOMPARE(field->cursorPosition(), 0);
+        }
+    }
+
+    // A pasted line break becomes a blank in the field, so what is shown is what is kept
+    // (the settings file refuses a value that holds a break).
+    void pastedLineBreaksBecomeBlanks_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("LF") << "12\n[extrapool]"
+                            << "12 [extrapool]";
+        QTest::addRow("CR LF") << "12\r\ndrawn=3\r\n"
+                               << "12 drawn=3 ";
+        QTest::addRow("CR") << "1\r2"
+                            << "1 2";
+        QTest::addRow("no break") << "42"
+                                  << "42";
+    }
+    void pastedLineBreaksBecomeBlanks() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QApplication::clipboard()->setText(pasted);
+        ui->txtK->setFocus();
+        ui->txtK->selectAll();
+        ui->txtK->paste();
+        QCOMPARE(ui->txtK->text(), shown);
+        QCOMPARE(ui->txtK->cursorPosition(), shown.size());
+        window->close();
+        Start();
+        QCOMPARE(ui->txtK->text(), shown);
+    }
+
+    // The numbers appear away from the focus: each press tells them to screen readers as a
+    // notification, wherever the focus is; the button says what it does.
+    void drawnNumbersAreToldToScreenReaders() {
+        const QAccessibleInterface* button = QAccessible::queryAccessibleInterface(ui->cmdGenerate);
+        QVERIFY(button->text(QAccessible::Description).contains("draws", Qt::CaseInsensitive));
+        QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(
+            const_cast<ScreenReaderNotice*>(window->ResultsNotice()));
+        QVERIFY(notice);
+        QCOMPARE(notice->role(), QAccessible::Notification);
+        QCOMPARE(notice->parent()->object(), window.get());
+
+        ui->txtK->setText("6");
+        ui->txtN->setText("49");
+        ui->txtK_extra->setText("1");
+        ui->txtN_extra->setText("9");
+        ui->chkPowerball->click();
+        const auto shown = [this] {
+            return ui->lblResults->text().trimmed() + ". " + ui->lblPowerball->text().trimmed();
+        };
+        for (QWidget* focus :
+             {static_cast<QWidget*>(ui->cmdGenerate), static_cast<QWidget*>(ui->txtN)}) {
+            focus->setFocus();
+            QTest::keyClick(focus, Qt::Key_Return);
+            const QString told = notice->text(QAccessible::Name);
+            QCOMPARE(told, shown());
+            QCOMPARE(told.count(", "), 5);
+        }
+
+        // A refusal shows no numbers and tells none.
+        const QString last = notice->text(QAccessible::Name);
+        ui->txtK->setText("");
+        TestSupport::CloseNextModal();
+        window->cmdGenerate_Click();
+        QCOMPARE(notice->text(QAccessible::Name), last);
+    }
+
+    // The strip's sentences lie in two labels, the first aligned on its right, and the link
+    // in a third: between the sentences a word's gap, and the second stops short of the link.
+    void promotionSentencesKeepAWordGap() {
+        const QRect first = ui->Label3->geometry();
+        const int gap = ui->Label4->x() - (first.x() + first.width());
+        QCOMPARE(gap, ui->Label4->fontMetrics().horizontalAdvance(' '));
+        QVERIFY(ui->Label4->geometry().right() < ui->lblVisit->x());
     }
 
     void refusedEntryIsToldAndSelected() {

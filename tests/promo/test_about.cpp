@@ -12,8 +12,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -57,6 +62,43 @@ private slots:
                  QStringLiteral("&System Info..."));
         QCOMPARE(about.findChild<QLabel*>("picIcon")->pixmap().deviceIndependentSize(),
                  QSizeF(366, 172));
+    }
+
+    // The disclaimer is longer than its box: at every scroll position the box shows whole
+    // lines only, and its scroll bar has a slider shorter than the groove, one that can move.
+    void disclaimerShowsWholeLinesAndAUsableScrollBar() {
+        frmAbout about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        auto* box = about.findChild<QPlainTextEdit*>("txtComments");
+        const qreal line = QFontMetricsF(box->font()).lineSpacing();
+        const int shown = box->viewport()->height();
+        QVERIFY2(shown >= line, qPrintable(QString::number(shown)));
+        const qreal cut = std::fmod(shown, line);
+        QVERIFY2(cut < 1.0, qPrintable(QStringLiteral("%1 px of a line").arg(cut)));
+
+        QScrollBar* bar = box->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->maximum() > bar->minimum());
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.subControls = QStyle::SC_All;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        const QRect slider = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarGroove, bar);
+        QVERIFY(!slider.isEmpty());
+        QVERIFY2(slider.height() < groove.height(),
+                 qPrintable(QStringLiteral("slider %1 in a groove of %2")
+                                .arg(slider.height())
+                                .arg(groove.height())));
     }
 
     void companyOpensThePartnerEntryLink() {
