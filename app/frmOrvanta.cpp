@@ -10,6 +10,7 @@
 #include "promo/LinkLabel.h"
 #include "promo/frmAbout.h"
 #include "promo/modCommon_Internet.h"
+#include "runtime/AppInfo.h"
 #include "runtime/Captions.h"
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
@@ -18,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
 
@@ -42,9 +44,10 @@ frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, ui->cmdGenerate, &QPushButton::click);
     }
-    OnLabelClicked(ui->lblVisit, [this] { lblVisit_Click(); });
-    OnLabelClicked(ui->lblDYK, [this] { lblDYK_Click(); });
+    // Tab reaches the links top to bottom, after the entry controls.
     OnLabelClicked(ui->lblMoreInfo, [this] { lblMoreInfo_Click(); });
+    OnLabelClicked(ui->lblDYK, [this] { lblDYK_Click(); });
+    OnLabelClicked(ui->lblVisit, [this] { lblVisit_Click(); });
     for (QLineEdit* field : {ui->txtK, ui->txtN, ui->txtK_extra, ui->txtN_extra})
         field->installEventFilter(this);
 
@@ -59,6 +62,9 @@ void frmOrvanta::ApplyDesignLook() {
     // A menu caption of "-" stands for a separator line, which shows no text.
     ui->mnuHelpSep1->setSeparator(true);
     ui->mnuHelpSep1->setText(QString());
+    // The desktop's usual keys, beside the menus' own access keys.
+    ui->mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ui->mnuContents->setShortcut(QKeySequence(Qt::Key_F1));
 
     // Fractional point sizes cannot be written in the form file.
     ui->lblMoreInfo->setFont(DesignFont(8.25, true, true));
@@ -83,7 +89,11 @@ void frmOrvanta::ApplyDesignLook() {
 void frmOrvanta::Form_Load() {
     modORV::LoadLotteries();
     LoadTips();
-    LoadSettings(*this, settingsPath); // shows the first tip, then reads the pool entries
+    // Shows the first tip, then reads the pool entries.
+    if (settingsPath)
+        LoadSettings(*this, settingsPath);
+    else
+        LoadSettings(*this);
 }
 
 void frmOrvanta::LoadTips() {
@@ -110,7 +120,13 @@ void frmOrvanta::lblVisit_Click() {
 }
 
 void frmOrvanta::Form_Unload() {
-    SaveSettings(*this, settingsPath);
+    QString message;
+    const bool saved =
+        settingsPath ? SaveSettings(*this, settingsPath, &message) : SaveSettings(*this, &message);
+    // The window closes all the same: the user has asked to leave, and now knows the
+    // entries are not kept.
+    if (!saved)
+        QMessageBox::warning(nullptr, App::Title(), message);
 }
 
 void frmOrvanta::cmdGenerate_Click() {
@@ -162,7 +178,7 @@ void frmOrvanta::mnuLeagueTable_Click() {
 }
 
 void frmOrvanta::mnuContents_Click() {
-    modCommon_Internet::OpenLink(QStringLiteral("welcome.html"), modCommon_Internet::SW_SHOWNORMAL);
+    modCommon_Internet::OpenHelpPage(QStringLiteral("welcome.html"));
 }
 
 void frmOrvanta::mnuAbout_Click() {

@@ -22,9 +22,9 @@ class frmOrvanta : public QMainWindow, public PoolForm, public SettingsForm {
     Q_OBJECT
 
 public:
-    // The settings file's path is asked for afresh at every read and write.
-    explicit frmOrvanta(std::function<QString()> settingsPath = SettingsFilePath,
-                        QWidget* parent = nullptr);
+    // The settings file's path is asked for afresh at every read and write; without one the
+    // program's own settings place is used (see CurrentSettingsFiles).
+    explicit frmOrvanta(std::function<QString()> settingsPath = {}, QWidget* parent = nullptr);
     ~frmOrvanta() override;
 
     // The menu handlers, public so that the menus and tests reach the same code.

@@ -1,11 +1,80 @@
 #include "app/frmOrvanta.h"
 #include "app/frmSplash.h"
 #include "runtime/Fonts.h"
+#include "runtime/VersionInfo.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QPointer>
 
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The options the toolkit itself takes (-platform xcb, -style fusion, ...): they are left
+// for QApplication, and hidden from the help, which is about the program.
+void AcceptToolkitOptions(QCommandLineParser& parser) {
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+          "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// Reads the command line before any window exists, so that --help, --version and a
+// mistyped option are answered on a terminal without a display. Returns the exit status
+// when the program is to end here.
+std::optional<int> HandleCommandLine(int argc, char* argv[]) {
+    // A core application is enough to read the arguments; the windowed one, which needs a
+    // display, comes afterwards.
+    const QCoreApplication core(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Picks random lottery numbers and compares the odds of winning."));
+    // "-platform xcb" is one option, as the toolkit reads it, not eight letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    AcceptToolkitOptions(parser);
+
+    QString error;
+    if (!parser.parse(QCoreApplication::arguments()))
+        error = parser.errorText();
+    else if (!parser.positionalArguments().isEmpty())
+        error = QCoreApplication::translate("main", "Unexpected argument '%1'.")
+                    .arg(parser.positionalArguments().constFirst());
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n\n%s", qPrintable(QCoreApplication::applicationName()),
+                     qPrintable(error), qPrintable(parser.helpText()));
+        return 2;
+    }
+    // Answers --help, --help-all and --version and ends the program; otherwise returns.
+    parser.process(QCoreApplication::arguments());
+    return std::nullopt;
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    // The name, not the executable's, so that --version reads the same however the
+    // program was started.
+    QCoreApplication::setApplicationName(QStringLiteral("orvanta"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                                .arg(ORV_VERSION_MAJOR)
+                                                .arg(ORV_VERSION_MINOR)
+                                                .arg(ORV_VERSION_REVISION));
+    if (const std::optional<int> status = HandleCommandLine(argc, argv))
+        return *status;
+
     QApplication app(argc, argv);
     InstallFontSubstitutes();
     QApplication::setFont(DesignFont(8.25));

@@ -101,7 +101,7 @@ void frmLeagueTable::cmdCancel_Click() {
 }
 
 void frmLeagueTable::cmdHelp_Click() {
-    modCommon_Internet::OpenLink(QStringLiteral("league.html"), modCommon_Internet::SW_SHOWNORMAL);
+    modCommon_Internet::OpenHelpPage(QStringLiteral("league.html"));
 }
 
 void frmLeagueTable::lblCompany_Click() {

@@ -118,7 +118,7 @@ void frmOdds::cmdCancel_Click() {
 }
 
 void frmOdds::cmdHelp_Click() {
-    modCommon_Internet::OpenLink(QStringLiteral("odds.html"), modCommon_Internet::SW_SHOWNORMAL);
+    modCommon_Internet::OpenHelpPage(QStringLiteral("odds.html"));
 }
 
 void frmOdds::lblCompany_Click() {

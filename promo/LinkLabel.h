@@ -16,13 +16,16 @@ QString LinkToolTip();
 void MakeClickableLabel(QLabel* label, bool withTooltip);
 
 // The look of a link label: blue (0, 0, 255), underlined, normal weight, plain text, the
-// hand cursor and, when asked, the web tooltip. The colour is fixed: it changes neither on
-// hover nor once the link was visited.
+// hand cursor and, when asked, the web tooltip. On a dark window background the palette's
+// link colour replaces the blue. The colour is fixed: it changes neither on hover nor once
+// the link was visited.
 void MakeLinkLabel(QLabel* label, bool withTooltip);
 
 // Calls `handler` when the label is clicked with the left button (pressed and released over
 // it), for labels that come from a form as plain QLabels. The handler lives as long as the
-// label.
+// label. The label also joins the keyboard: Tab reaches it after the controls of its
+// window's own tab order (the links in the order this is called for them, placed when the
+// window is shown), a dotted frame shows the focus, and Enter or Space opens it.
 void OnLabelClicked(QLabel* label, std::function<void()> handler);
 
 // A label with a clicked() signal, for code or forms that prefer a signal ("Promote to..."

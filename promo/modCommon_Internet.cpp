@@ -1,9 +1,12 @@
 #include "promo/modCommon_Internet.h"
 
+#include "runtime/AppInfo.h"
 #include "runtime/Shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QMessageBox>
 #include <QUrl>
 
 namespace {
@@ -22,15 +25,45 @@ bool OpenLink(const QString& target, int showMode) {
     const QUrl address(target);
     if (IsWebAddress(address))
         return QDesktopServices::openUrl(address);
-    if (target.isEmpty())
-        return false;
     // The desktop's file handlers do not know our working directory, so the name is made
     // absolute here; a missing page is refused without bothering the desktop, which would
     // otherwise show its own error.
-    const QString path = QDir::current().absoluteFilePath(target);
-    if (!FileExists(path))
+    const QString path = FindHelpPage(target);
+    if (path.isEmpty())
         return false;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QStringList HelpPageFolders() {
+    const QString programFolder = App::Path();
+    return {QDir::currentPath(), programFolder,
+            QDir::cleanPath(programFolder + QStringLiteral("/../share/orvanta/help"))};
+}
+
+QString FindHelpPage(const QString& name) {
+    return FindHelpPage(name, HelpPageFolders());
+}
+
+QString FindHelpPage(const QString& name, const QStringList& folders) {
+    if (name.isEmpty())
+        return {};
+    for (const QString& folder : folders) {
+        const QString path = QDir(folder).absoluteFilePath(name);
+        if (FileExists(path))
+            return path;
+    }
+    return {};
+}
+
+bool OpenHelpPage(const QString& name) {
+    if (FindHelpPage(name).isEmpty()) {
+        QMessageBox::warning(nullptr, App::Title(),
+                             QCoreApplication::translate("modCommon_Internet",
+                                                         "The help page %1 could not be found.")
+                                 .arg(name));
+        return false;
+    }
+    return OpenLink(name, SW_SHOWNORMAL);
 }
 
 } // namespace modCommon_Internet

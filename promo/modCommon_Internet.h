@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace modCommon_Internet {
 
@@ -9,10 +10,24 @@ inline constexpr int SW_SHOWNORMAL = 1;
 
 // Hands a web address or a help page to the desktop, which opens it with the program
 // associated with it, and returns at once. A web address goes as it is; a file name (a
-// help page is passed bare) is looked for in the current working directory, not in the
-// program's folder. `showMode` is the window state the caller asks for; every caller asks
-// for a normal, activated window, which is what the desktop gives anyway.
+// help page is passed bare) is looked for as FindHelpPage does. `showMode` is the window
+// state the caller asks for; every caller asks for a normal, activated window, which is
+// what the desktop gives anyway.
 // True when the desktop took the request; false when it refused it or the file is missing.
 bool OpenLink(const QString& target, int showMode);
+
+// The folders a help page is looked for in, first to last: the current working directory,
+// the program's folder (the build puts the pages there), and the installed help folder,
+// found from the program's folder (../share/orvanta/help) so that a moved installation
+// still finds its pages.
+QStringList HelpPageFolders();
+
+// The full path of the first file of that name in those folders; empty when none holds one.
+QString FindHelpPage(const QString& name);
+QString FindHelpPage(const QString& name, const QStringList& folders);
+
+// Opens a help page as OpenLink does; a page found nowhere is told to the user in a
+// message box instead of doing nothing. True when the desktop took the request.
+bool OpenHelpPage(const QString& name);
 
 } // namespace modCommon_Internet

@@ -4,6 +4,11 @@
 #include "runtime/Conversions.h"
 #include "settings/modCommon_INI.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 using modCommon_INI::ReadINI;
 using modCommon_INI::WriteINI;
 
@@ -21,18 +26,64 @@ int PowerballFromText(const QString& text) {
     return *value;
 }
 
+QString FileIn(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("orv.ini"));
+}
+
+// A first save in the user's folder finds no folder yet.
+bool MakeFolderFor(const QString& filePath, QString& reason) {
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
+        return true;
+    reason = QCoreApplication::translate("PoolSettings", "The folder %1 could not be created.")
+                 .arg(QDir::toNativeSeparators(folder));
+    return false;
+}
+
+QString SaveFailureMessage(const QString& filePath, const QString& reason) {
+    return QCoreApplication::translate("PoolSettings",
+                                       "Your entries could not be saved.\n\nFile: %1\nReason: %2")
+        .arg(QDir::toNativeSeparators(filePath), reason);
+}
+
 } // namespace
 
+SettingsFiles ChooseSettingsFiles(const QString& programFolder, bool programFolderWritable,
+                                  const QString& userFolder) {
+    const QString beside = FileIn(programFolder);
+    if (programFolderWritable)
+        return {beside, beside};
+    // Without a user folder there is nowhere to write; a relative name would land in
+    // whatever folder the program was started from.
+    const QString own = userFolder.isEmpty() ? QString() : FileIn(userFolder);
+    if (QFileInfo::exists(own) || !QFileInfo::exists(beside))
+        return {own, own};
+    return {beside, own};
+}
+
+QString UserSettingsFolder() {
+    // Built from the generic folder rather than the application's own so that the place
+    // does not depend on the name the executable was started under.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return config.isEmpty() ? QString() : config + QStringLiteral("/orvanta");
+}
+
+SettingsFiles CurrentSettingsFiles() {
+    const QString programFolder = App::Path();
+    return ChooseSettingsFiles(programFolder, QFileInfo(programFolder).isWritable(),
+                               UserSettingsFolder());
+}
+
 QString SettingsFilePath() {
-    return App::Path() + QStringLiteral("/orv.ini");
+    return CurrentSettingsFiles().write;
 }
 
 void LoadSettings(SettingsForm& form) {
-    LoadSettings(form, SettingsFilePath);
+    LoadSettings(form, [] { return CurrentSettingsFiles().read; });
 }
 
-void SaveSettings(const SettingsForm& form) {
-    SaveSettings(form, SettingsFilePath);
+bool SaveSettings(const SettingsForm& form, QString* message) {
+    return SaveSettings(form, SettingsFilePath, message);
 }
 
 void LoadSettings(SettingsForm& form, const std::function<QString()>& filePath) {
@@ -47,11 +98,27 @@ void LoadSettings(SettingsForm& form, const std::function<QString()>& filePath) 
     form.SetEntryText(SettingsField::N, ReadINI(MainPool, QStringLiteral("mballs"), filePath()));
 }
 
-void SaveSettings(const SettingsForm& form, const std::function<QString()>& filePath) {
-    WriteINI(ExtraPool, QStringLiteral("powerball"), QString::number(form.PowerballValue()),
-             filePath());
-    WriteINI(ExtraPool, QStringLiteral("drawn"), form.EntryText(SettingsField::KExtra), filePath());
-    WriteINI(ExtraPool, QStringLiteral("balls"), form.EntryText(SettingsField::NExtra), filePath());
-    WriteINI(MainPool, QStringLiteral("mdrawn"), form.EntryText(SettingsField::K), filePath());
-    WriteINI(MainPool, QStringLiteral("mballs"), form.EntryText(SettingsField::N), filePath());
+bool SaveSettings(const SettingsForm& form, const std::function<QString()>& filePath,
+                  QString* message) {
+    // The first value that fails ends the save: the rest would fail for the same reason,
+    // and the user is told once.
+    const auto write = [&filePath, message](const QString& section, const char* key,
+                                            const QString& value) {
+        const QString path = filePath();
+        QString reason;
+        if (path.isEmpty())
+            reason = QCoreApplication::translate("PoolSettings",
+                                                 "There is no folder to keep the settings in.");
+        else if (MakeFolderFor(path, reason) &&
+                 WriteINI(section, QLatin1String(key), value, path, &reason))
+            return true;
+        if (message)
+            *message = SaveFailureMessage(path, reason);
+        return false;
+    };
+    return write(ExtraPool, "powerball", QString::number(form.PowerballValue())) &&
+           write(ExtraPool, "drawn", form.EntryText(SettingsField::KExtra)) &&
+           write(ExtraPool, "balls", form.EntryText(SettingsField::NExtra)) &&
+           write(MainPool, "mdrawn", form.EntryText(SettingsField::K)) &&
+           write(MainPool, "mballs", form.EntryText(SettingsField::N));
 }

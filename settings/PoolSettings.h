@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// The five pool settings kept in "orv.ini" next to the program. The main window
-// implements SettingsForm; tests use a fake.
+// The five pool settings kept in "orv.ini". The main window implements SettingsForm; tests
+// use a fake.
 
 enum class SettingsField { KExtra, NExtra, K, N };
 
@@ -22,17 +22,37 @@ public:
     virtual void SetEntryText(SettingsField field, const QString& text) = 0;
 };
 
-// The settings file in the program's folder, formed afresh on every call so that every
-// read and write follows the folder the program is in.
-QString SettingsFilePath();
+// The file the settings are read from and the one they are written to.
+struct SettingsFiles {
+    QString read;
+    QString write;
+};
+
+// Where "orv.ini" lives. A program whose folder can be written to (the build folder, a
+// portable copy) keeps it beside itself. An installed one keeps it in the user's folder;
+// until the user has one, a file beside the program serves as read-only defaults, so that
+// a system-wide installation can ship preset entries.
+SettingsFiles ChooseSettingsFiles(const QString& programFolder, bool programFolderWritable,
+                                  const QString& userFolder);
+
+// The user's configuration folder for this program (~/.config/orvanta).
+QString UserSettingsFolder();
+
+// The choice for the running program, formed afresh on every call so that every read and
+// write follows the folders as they are at that moment.
+SettingsFiles CurrentSettingsFiles();
+QString SettingsFilePath(); // the file saves go to
 
 // Reads the five settings into the form. Every field is replaced, with the empty text for
 // a missing key; a stored box value other than 0, 1 or 2 leaves the box unticked.
 void LoadSettings(SettingsForm& form);
 
-// Writes the five settings as the form holds them, unchecked.
-void SaveSettings(const SettingsForm& form);
+// Writes the five settings as the form holds them, unchecked, creating the file's folder
+// when it is missing. Stops at the first value that cannot be written and returns false,
+// with a message for the user naming the file and the reason in *message.
+bool SaveSettings(const SettingsForm& form, QString* message = nullptr);
 
-// The same against another file; the path is asked for again before every read or write.
+// The same against one file for both; the path is asked for again before every read or write.
 void LoadSettings(SettingsForm& form, const std::function<QString()>& filePath);
-void SaveSettings(const SettingsForm& form, const std::function<QString()>& filePath);
+bool SaveSettings(const SettingsForm& form, const std::function<QString()>& filePath,
+                  QString* message = nullptr);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -274,6 +275,60 @@ private slots:
         ui->mnuExit->trigger();
         QCOMPARE(end.size(), 1);
         QVERIFY(window->isVisible());
+    }
+
+    // Closing tells once why the entries could not be kept, and closes all the same.
+    void failedSaveIsToldAndTheWindowCloses() {
+        QVERIFY(QDir(folder->path()).mkdir("orv.ini"));
+        TestSupport::MessageBoxWatcher watcher;
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].title, "ORV");
+        QCOMPARE(watcher.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(watcher.seen[0].text, "Your entries could not be saved.\n\nFile: " + IniPath() +
+                                           "\nReason: It is not a regular file.");
+    }
+
+    void desktopKeysRunTheirMenus() {
+        QCOMPARE(ui->mnuExit->shortcut(), QKeySequence("Ctrl+Q"));
+        QCOMPARE(ui->mnuContents->shortcut(), QKeySequence("F1"));
+        QCOMPARE(ui->mnuExit->text(), "E&xit"); // the access key stays
+
+        QSignalSpy end(window.get(), &frmOrvanta::endRequested);
+        QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(end.size(), 1);
+
+        const QString start = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder->path()));
+        TestSupport::WriteBytes(folder->filePath("welcome.html"), "<!DOCTYPE html>");
+        TestSupport::UrlRecorder recorder;
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QDir::setCurrent(start);
+        QCOMPARE(recorder.opened,
+                 QList<QUrl>{QUrl::fromLocalFile(folder->filePath("welcome.html"))});
+    }
+
+    // After the entry controls, Tab reaches the links top to bottom; Enter on a link opens
+    // it instead of pressing "Orvanta".
+    void linksFollowTheEntriesInTabOrder() {
+        ui->cmdGenerate->setFocus();
+        QList<QWidget*> order;
+        for (int i = 0; i < 7; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget();
+        }
+        QCOMPARE(order, (QList<QWidget*>{ui->txtK, ui->txtN, ui->chkPowerball, ui->lblMoreInfo,
+                                         ui->lblDYK, ui->lblVisit, ui->cmdGenerate}));
+
+        TestSupport::UrlRecorder recorder;
+        ui->txtK->setText("6");
+        ui->txtN->setText("49");
+        ui->lblVisit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ui->lblVisit, Qt::Key_Return);
+        QCOMPARE(recorder.OpenedTexts(),
+                 QStringList{"http://www.syndora.example/g.asp?m=Kavrenhold"});
+        QCOMPARE(ui->lblResults->text(), "Lottery Orvanta...");
     }
 };
 

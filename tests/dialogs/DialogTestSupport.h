@@ -127,19 +127,26 @@ void CheckHelpAndCompanyLinks(const QString& page, const TestSupport::UrlRecorde
 }
 
 // Focus starts on OK, and Tab goes to Help, the dialog's main control (named `middle`),
-// Cancel and back to OK.
+// Cancel, the company link and back to OK. Enter on the link opens it rather than pressing
+// the default button.
 template <typename Dialog> void CheckFocusOrder(const char* middle) {
     Dialog shown;
     QVERIFY(TestSupport::RunModal(shown, [middle](QDialog& dialog) {
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QCOMPARE(QApplication::focusWidget(), Button(dialog, "cmdOK"));
+        auto* link = dialog.findChild<QLabel*>(QStringLiteral("lblCompany"));
         const QList<QWidget*> order = {Button(dialog, "cmdHelp"),
                                        dialog.findChild<QWidget*>(QLatin1String(middle)),
-                                       Button(dialog, "cmdCancel"), Button(dialog, "cmdOK")};
+                                       Button(dialog, "cmdCancel"), link, Button(dialog, "cmdOK")};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
+        TestSupport::UrlRecorder recorder;
+        link->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(link, Qt::Key_Return);
+        QCOMPARE(recorder.opened.size(), 1);
+        QVERIFY(dialog.isVisible());
         dialog.close();
     }));
 }

@@ -1,5 +1,6 @@
 #include "promo/modCommon_Internet.h"
 #include "tests/support/Files.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ void WritePage(const QString& folder, const QString& name) {
 
 } // namespace
 
+using modCommon_Internet::FindHelpPage;
+using modCommon_Internet::OpenHelpPage;
 using modCommon_Internet::OpenLink;
 
 class TestOpenLink : public QObject {
@@ -102,6 +105,62 @@ private slots:
         const QRegularExpression href(QStringLiteral("href=\"([^\"#]*)"));
         for (const auto& match : href.globalMatch(html))
             QVERIFY2(pages.contains(match.captured(1)), qPrintable(match.captured(1)));
+    }
+
+    // A start from the menu runs in the home folder and an installed program has no pages
+    // beside it: the working directory, the program's folder and the installed help folder
+    // are tried in that order, the last found from the program wherever it was moved.
+    void helpPageFolders() {
+        const QString program = QCoreApplication::applicationDirPath();
+        QCOMPARE(modCommon_Internet::HelpPageFolders(),
+                 QStringList({QDir::currentPath(), program,
+                              QFileInfo(program).dir().filePath("share/orvanta/help")}));
+    }
+
+    void firstFolderHoldingThePageWins_data() {
+        QTest::addColumn<QList<bool>>("holds"); // working, program, installed
+        QTest::addColumn<int>("found");         // -1: nowhere
+        QTest::addRow("all three") << QList<bool>{true, true, true} << 0;
+        QTest::addRow("program and installed") << QList<bool>{false, true, true} << 1;
+        QTest::addRow("installed only") << QList<bool>{false, false, true} << 2;
+        QTest::addRow("working and installed") << QList<bool>{true, false, true} << 0;
+        QTest::addRow("nowhere") << QList<bool>{false, false, false} << -1;
+    }
+    void firstFolderHoldingThePageWins() {
+        QFETCH(QList<bool>, holds);
+        QFETCH(int, found);
+        QTemporaryDir root;
+        QStringList folders;
+        for (int i = 0; i < holds.size(); ++i) {
+            folders << root.filePath(QString::number(i));
+            QVERIFY(QDir().mkpath(folders.last()));
+            if (holds[i])
+                WritePage(folders.last(), "odds.html");
+        }
+        // A folder of that name is passed over.
+        QVERIFY(QDir(folders[0]).mkpath("league.html"));
+        WritePage(folders[2], "league.html");
+
+        QCOMPARE(FindHelpPage("odds.html", folders),
+                 found < 0 ? QString() : QDir(folders[found]).filePath("odds.html"));
+        QCOMPARE(FindHelpPage("league.html", folders), QDir(folders[2]).filePath("league.html"));
+    }
+
+    void helpPageFoundNowhereIsTold() {
+        QTemporaryDir empty;
+        QVERIFY(QDir::setCurrent(empty.path()));
+        TestSupport::MessageBoxWatcher watcher;
+        QVERIFY(!OpenHelpPage("nosuch.html"));
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].text, "The help page nosuch.html could not be found.");
+        QCOMPARE(watcher.seen[0].title, "ORV");
+        QCOMPARE(watcher.seen[0].icon, QMessageBox::Warning);
+        QVERIFY(recorder.opened.isEmpty());
+
+        WritePage(empty.path(), "nosuch.html");
+        QVERIFY(OpenHelpPage("nosuch.html"));
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(empty.filePath("nosuch.html"))});
     }
 
 private:

@@ -1,8 +1,10 @@
 #include "settings/PoolSettings.h"
 #include "tests/support/Files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -185,6 +187,109 @@ private slots:
         QCOMPARE(ReadBytes(file.path),
                  other + "[MAINPOOL]\r\nMDrawn = 7\r\nnote=x\r\nmballs=49\r\n[Extra]\r\nk=v\n"
                          "[extrapool]\r\npowerball=0\r\ndrawn=1\r\nballs=42\r\n");
+    }
+
+    // Which file is read and which written, for each state an installation can be in.
+    void settingsPlace_data() {
+        QTest::addColumn<bool>("programWritable");
+        QTest::addColumn<bool>("userFile");
+        QTest::addColumn<bool>("defaultsFile");
+        QTest::addColumn<QString>("read"); // "program" or "user": the folder of the file
+        QTest::addColumn<QString>("written");
+        for (const bool userFile : {false, true}) {
+            for (const bool defaults : {false, true}) {
+                const QString name = QString("%1 user file, %2 defaults")
+                                         .arg(userFile ? "with" : "no", defaults ? "with" : "no");
+                // A writable program folder is a portable copy: nothing else is looked at.
+                QTest::addRow("writable, %s", qPrintable(name))
+                    << true << userFile << defaults << "program"
+                    << "program";
+                QTest::addRow("installed, %s", qPrintable(name))
+                    << false << userFile << defaults << (defaults && !userFile ? "program" : "user")
+                    << "user";
+            }
+        }
+    }
+    void settingsPlace() {
+        QFETCH(bool, programWritable);
+        QFETCH(bool, userFile);
+        QFETCH(bool, defaultsFile);
+        QFETCH(QString, read);
+        QFETCH(QString, written);
+        QTemporaryDir root;
+        const QString program = root.filePath("bin");
+        const QString user = root.filePath("config/orvanta");
+        QVERIFY(QDir().mkpath(program));
+        if (userFile) {
+            QVERIFY(QDir().mkpath(user));
+            WriteBytes(user + "/orv.ini", "[mainpool]\r\nmdrawn=5\r\n");
+        }
+        if (defaultsFile)
+            WriteBytes(program + "/orv.ini", "[mainpool]\r\nmdrawn=7\r\n");
+
+        const SettingsFiles files = ChooseSettingsFiles(program, programWritable, user);
+        const auto folderOf = [&](const QString& path) {
+            return path == program + "/orv.ini" ? QString("program")
+                   : path == user + "/orv.ini"  ? QString("user")
+                                                : path;
+        };
+        QCOMPARE(folderOf(files.read), read);
+        QCOMPARE(folderOf(files.write), written);
+
+        // The defaults beside an installed program are never written, and the user's
+        // folder is made by the first save.
+        const QByteArray defaultsBefore = ReadBytes(program + "/orv.ini");
+        FakeForm form;
+        LoadSettings(form, [&files] { return files.read; });
+        QVERIFY(SaveSettings(form, [&files] { return files.write; }));
+        QVERIFY(
+            ReadBytes(files.write).contains("mdrawn=" + form.entries[SettingsField::K].toUtf8()));
+        if (!programWritable)
+            QCOMPARE(ReadBytes(program + "/orv.ini"), defaultsBefore);
+    }
+
+    void userFolderIsNamedAfterTheProgram() {
+        QStandardPaths::setTestModeEnabled(true);
+        QCOMPARE(UserSettingsFolder(),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                     "/orvanta");
+        QStandardPaths::setTestModeEnabled(false);
+        qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(UserSettingsFolder(), QDir::homePath() + "/.config/orvanta");
+    }
+
+    // Permission bits do not stop root, so the paths here cannot be written by anyone.
+    void failedSaveNamesFileAndReason_data() {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("folder in the way") << "orv.ini"
+                                           << "It is not a regular file.";
+        QTest::addRow("file where a folder should be")
+            << "plain/orvanta/orv.ini"
+            << "The folder %1/plain/orvanta could not be created.";
+    }
+    void failedSaveNamesFileAndReason() {
+        QFETCH(QString, relativePath);
+        QFETCH(QString, reason);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir("orv.ini"));
+        WriteBytes(root.filePath("plain"), "not a folder");
+        const QString path = root.filePath(relativePath);
+
+        FakeForm form;
+        QString message;
+        int requests = 0;
+        QVERIFY(!SaveSettings(
+            form,
+            [&] {
+                ++requests;
+                return path;
+            },
+            &message));
+        QCOMPARE(message, QString("Your entries could not be saved.\n\nFile: %1\nReason: %2")
+                              .arg(path, reason.arg(root.path())));
+        QCOMPARE(requests, 1); // stops at the first value: one failure, one message
+        QCOMPARE(ReadBytes(root.filePath("plain")), QByteArray("not a folder"));
     }
 };
 
