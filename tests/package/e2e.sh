@@ -90,7 +90,8 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the X server on $display did
 
 # The user's whole environment: nothing of the caller's leaks in.
 as_user=(env -i "HOME=$home" "PATH=$bin:/usr/bin:/bin" "DISPLAY=$display"
-  "XDG_RUNTIME_DIR=$runtime" "LANG=C.UTF-8" "QT_QPA_PLATFORM=xcb")
+  "XDG_RUNTIME_DIR=$runtime" "LANG=C.UTF-8" "QT_QPA_PLATFORM=xcb"
+  "DBUS_SESSION_BUS_ADDRESS=disabled:")
 [ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid="$user" --regid="$user" --init-groups -- "${as_user[@]}")
 
 # The main window appears after the two-second splash; it is found by its caption.
