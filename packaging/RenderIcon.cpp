@@ -2,7 +2,7 @@
 // time, so the PNGs can never drift from the SVG they come from.
 // Usage: RenderIcon <icon.svg> <size in pixels> <out.png>
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -10,9 +10,9 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    // Builds run without a display; the offscreen platform is enough to paint an image.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Painting gradients and paths into an image needs no display, nor a GUI application,
+    // which would want a platform plugin and a runtime folder on a build machine.
+    QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     bool sizeOk = false;
     const int size = args.size() == 4 ? args.at(2).toInt(&sizeOk) : 0;
