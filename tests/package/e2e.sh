@@ -24,9 +24,11 @@ root="$tmp/root" home="$tmp/home" work="$tmp/work" bin="$tmp/bin" runtime="$tmp/
 opened="$tmp/opened.log" log="$tmp/orvanta.log"
 program_pid="" xvfb_pid="" created_user=""
 
+# The user can only be removed once nothing of it runs, so both processes are waited for.
 cleanup() {
-  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  for pid in $program_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  done
   [ -z "$created_user" ] || userdel "$created_user" 2>/dev/null || true
   chmod -R u+w "$tmp" 2>/dev/null || true
   rm -rf "$tmp"
@@ -161,6 +163,10 @@ extrapool drawn 2
 extrapool balls 11
 EOF
 }
+
+# The command line is answered before any window or display is needed.
+version="$("${as_user[@]}" DISPLAY= "$root/usr/bin/orvanta" --version 2>&1)" || fail "--version failed: $version"
+[ "$version" = "orvanta $(dpkg-deb -f "$deb" Version)" ] || fail "--version printed \"$version\""
 
 # First start: no settings anywhere, so every field is empty and the box unticked; the focus
 # starts on the Orvanta button and Tab walks the fields in their tab order.
