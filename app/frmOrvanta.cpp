@@ -53,6 +53,7 @@ frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
 
     ui->cmdGenerate->setFocus(); // first in the tab order
     Form_Load();
+    KeepDesignFonts(this);
 }
 
 frmOrvanta::~frmOrvanta() = default;

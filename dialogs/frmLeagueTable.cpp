@@ -56,6 +56,7 @@ frmLeagueTable::frmLeagueTable(QWidget* parent)
     OnLabelClicked(ui->lblCompany, [this] { lblCompany_Click(); });
 
     Form_Load();
+    KeepDesignFonts(this);
 }
 
 frmLeagueTable::~frmLeagueTable() = default;

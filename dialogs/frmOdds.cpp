@@ -54,6 +54,7 @@ frmOdds::frmOdds(QList<modORV::LottoRef> records, QWidget* parent)
     OnLabelClicked(ui->lblCompany, [this] { lblCompany_Click(); });
 
     Form_Load();
+    KeepDesignFonts(this);
 }
 
 frmOdds::~frmOdds() = default;

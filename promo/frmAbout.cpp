@@ -60,6 +60,7 @@ frmAbout::frmAbout(QWidget* parent)
 
     Form_Load();
     ui->cmdOK->setFocus();
+    KeepDesignFonts(this);
 }
 
 frmAbout::~frmAbout() = default;

@@ -1,6 +1,7 @@
 #include "runtime/Fonts.h"
 
 #include <QStringList>
+#include <QWidget>
 
 namespace {
 const QString kDesignFamily = QStringLiteral("MS Sans Serif");
@@ -18,4 +19,18 @@ QFont DesignFont(qreal pointSize, bool bold, bool underline) {
     font.setBold(bold);
     font.setUnderline(underline);
     return font;
+}
+
+void KeepDesignFonts(QWidget* window) {
+    // Polishing applies a style sheet's fonts, which would drop what is set here before it.
+    window->ensurePolished();
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : std::as_const(widgets)) {
+        // A font set on the widget itself wins over the application's; one merely inherited
+        // does not, and a style sheet on a parent even cuts the inheritance from the window.
+        QFont own = widget->font();
+        own.setResolveMask(QFont::AllPropertiesResolved);
+        widget->setFont(own);
+    }
 }

@@ -8,3 +8,11 @@ void InstallFontSubstitutes();
 
 // The dialog font at a point size the designs use (8.25, 9.75, ...).
 QFont DesignFont(qreal pointSize, bool bold = false, bool underline = false);
+
+class QWidget;
+
+// Makes the font each widget of the window has now its own, down to the menus. The windows
+// are laid out for their design fonts; a font the desktop imposes on the whole application
+// later (a desktop font setting, a theme tool) would otherwise reach every widget that only
+// inherits one, and clip their texts. Call it once the window has set up all its fonts.
+void KeepDesignFonts(QWidget* window);

@@ -11,7 +11,9 @@ QColor SystemColorValue(SystemColor color) {
     case vbButtonFace:
         return palette.color(QPalette::Active, QPalette::Button);
     case vbButtonShadow:
-        return palette.color(QPalette::Active, QPalette::Mid);
+        // The classic shadow grey is darker than the palette's Mid, which greyed text on
+        // the window background could hardly be read in.
+        return palette.color(QPalette::Active, QPalette::Dark);
     case vbButtonText:
         return palette.color(QPalette::Active, QPalette::ButtonText);
     }

@@ -279,7 +279,7 @@ private slots:
             QVERIFY(leader->geometry().top() == match->geometry().top());
             QCOMPARE(leader->text(), QString(74, QLatin1Char('.')));
             QCOMPARE(leader->palette().color(QPalette::WindowText),
-                     QApplication::palette().color(QPalette::Mid));
+                     QApplication::palette().color(QPalette::Dark));
         }
     }
 

@@ -136,6 +136,7 @@ private slots:
         OnLabelClicked(visit, [&opened] { opened << "visit"; });
         OnLabelClicked(more, [&opened] { opened << "more"; });
         window.show();
+        window.activateWindow(); // no window manager under a bare X server
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         button->setFocus();
@@ -172,6 +173,7 @@ private slots:
         MakeLinkLabel(link, false);
         OnLabelClicked(link, [] {});
         window.show();
+        window.activateWindow(); // no window manager under a bare X server
         QVERIFY(QTest::qWaitForWindowActive(&window));
 
         button->setFocus();

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -248,14 +247,18 @@ private slots:
             QCOMPARE(ReadBytes(program + "/orv.ini"), defaultsBefore);
     }
 
-    void userFolderIsNamedAfterTheProgram() {
-        QStandardPaths::setTestModeEnabled(true);
-        QCOMPARE(UserSettingsFolder(),
-                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                     "/orvanta");
-        QStandardPaths::setTestModeEnabled(false);
+    // Whatever the executable is called, an installed program's settings are in
+    // ~/.config/orvanta (or under $XDG_CONFIG_HOME when it is set).
+    void userFolderIsTheProgramsConfigFolder() {
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         qunsetenv("XDG_CONFIG_HOME");
         QCOMPARE(UserSettingsFolder(), QDir::homePath() + "/.config/orvanta");
+        qputenv("XDG_CONFIG_HOME", "/tmp/elsewhere");
+        QCOMPARE(UserSettingsFolder(), QString("/tmp/elsewhere/orvanta"));
+        if (saved.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", saved);
     }
 
     // Permission bits do not stop root, so the paths here cannot be written by anyone.
