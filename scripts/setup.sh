@@ -10,6 +10,7 @@ packages=(
   libbenchmark-dev jq
   # tests/a11y/orca-check.sh: the screen reader and its message bus
   orca at-spi2-core dbus
+  dpkg-dev file lintian desktop-file-utils appstream python3-xlib
 )
 
 missing=()

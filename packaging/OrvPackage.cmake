@@ -1,0 +1,29 @@
+# The Debian package: CPack packs whatever the install rules of every folder install, so a
+# new program with its own install() rules comes along without changes here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvanta)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Lottery Orvanta developers")
+set(CPACK_PACKAGE_CONTACT "The Lottery Orvanta developers <developers@${ORV_MAKER_DOMAIN}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "lottery number picker with odds tables")
+# CPack puts the summary above this as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lottery Orvanta picks distinct random numbers for a lottery from a main pool
+and an optional second pool, and remembers the pool sizes between runs.
+.
+It also carries a catalogue of thirty-one lotteries with their rules and
+prize tiers, a window with the odds of every tier, and a league table that
+ranks the lotteries by the odds of winning any prize.")
+# Not "games": Debian keeps that section for programs in /usr/games, and this one is a tool
+# for players rather than a game.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${ORV_MAKER_HOST}/")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+# A build user's umask must not leave group-writable folders in the package.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
