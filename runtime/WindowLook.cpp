@@ -28,3 +28,7 @@ QPixmap RenderPicture(const QString& resource, QSize size, qreal pixelRatio) {
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
+
+void PreloadPicture(const QString& resource) {
+    const QPixmap picture(resource); // the load itself fills the cache
+}
