@@ -27,8 +27,8 @@ void PreloadDesignFonts() {
         qreal pointSize;
         bool bold;
     };
-    static constexpr Face kUsed[] = {{8.25, false}, {8.25, true}, {9.75, true},
-                                     {10, true},    {12, true},   {24, true}};
+    static constexpr Face kUsed[] = {{8.25, false}, {8.25, true}, {9.75, false}, {9.75, true},
+                                     {10, true},    {12, false},  {12, true},    {24, true}};
     // Drawing, not only measuring, also fills the glyph caches the first paint needs.
     QImage scratch(8, 8, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&scratch);

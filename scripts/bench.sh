@@ -14,7 +14,7 @@ repetitions="${ORV_BENCH_REPETITIONS:-5}"
 
 scripts/setup.sh
 cmake --preset bench >/dev/null
-cmake --build --preset bench >/dev/null
+cmake --build --preset bench
 
 # Qt wants a private runtime folder; give it one so the programs start without warnings.
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
