@@ -11,6 +11,13 @@ cd "$(dirname "$0")/.."
 what="${1:-all}"
 filter="${2:-.}"
 repetitions="${ORV_BENCH_REPETITIONS:-5}"
+case "$what" in
+  all | micro | startup) ;;
+  *)
+    echo "usage: scripts/bench.sh [micro|startup|all] [benchmark filter regex]" >&2
+    exit 2
+    ;;
+esac
 
 scripts/setup.sh
 cmake --preset bench >/dev/null
