@@ -3,10 +3,12 @@
 #include "runtime/FirstPaintProbe.h"
 #include "runtime/Fonts.h"
 #include "runtime/VersionInfo.h"
+#include "runtime/WindowLook.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -92,6 +94,12 @@ int main(int argc, char* argv[]) {
         ExitAfterFirstPaintIfAsked(window);
     });
     splash->show();
+    // The main window's fonts and pictures load while the splash is up anyway, so that
+    // the window opens without a wait of its own once the splash hands over.
+    QTimer::singleShot(0, &app, [] {
+        PreloadDesignFonts();
+        PreloadPicture(QStringLiteral(":/assets/flame.svg"));
+    });
     const int result = QApplication::exec();
     delete window; // still open after File > Exit; deleting it writes nothing
     return result;

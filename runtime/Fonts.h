@@ -16,3 +16,8 @@ class QWidget;
 // later (a desktop font setting, a theme tool) would otherwise reach every widget that only
 // inherits one, and clip their texts. Call it once the window has set up all its fonts.
 void KeepDesignFonts(QWidget* window);
+
+// Finds and opens the design font at every size and weight the windows use, and shapes a
+// line of text in each, so the first window that shows them does not wait for it. Meant
+// for idle time, such as while the splash is up.
+void PreloadDesignFonts();
