@@ -426,8 +426,8 @@ bool ResolveLinks(const QString& filePath, QString& target, QString& error) {
     for (int hop = 0; hop < MaxLinkHops; ++hop) {
         const QByteArray path = QFile::encodeName(target);
         QByteArray link(4096, Qt::Uninitialized);
-        const ssize_t length = ::readlink(path.constData(), link.data(),
-                                          static_cast<size_t>(link.size()));
+        const ssize_t length =
+            ::readlink(path.constData(), link.data(), static_cast<size_t>(link.size()));
         if (length < 0)
             return true; // not a link (or missing): the path itself
         link.truncate(static_cast<qsizetype>(length));
@@ -463,10 +463,18 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 // left by a save that died, so it goes.
 void RemoveStaleTemporaries(const QString& folder, const QString& fileName) {
     const QString prefix = fileName + TempMarker;
+    const auto isTemporary = [&](const QString& entry) {
+        if (!entry.startsWith(prefix) || entry.size() != prefix.size() + TempSuffixLength)
+            return false;
+        for (qsizetype i = prefix.size(); i < entry.size(); ++i)
+            if (!QStringView(u"0123456789abcdef").contains(entry[i]))
+                return false;
+        return true;
+    };
     const QStringList entries =
         QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& entry : entries) {
-        if (!entry.startsWith(prefix) || entry.size() != prefix.size() + TempSuffixLength)
+        if (!isTemporary(entry))
             continue;
         const QByteArray path = QFile::encodeName(QDir(folder).filePath(entry));
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -491,8 +499,8 @@ int CreateTemporary(const QString& folder, const QString& fileName, bool existin
         const QString suffix = QStringLiteral("%1").arg(QRandomGenerator::global()->generate(),
                                                         TempSuffixLength, 16, QChar(u'0'));
         tempPath = QFile::encodeName(QDir(folder).filePath(fileName + TempMarker + suffix));
-        const int fd =
-            ::open(tempPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd = ::open(tempPath.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -593,8 +601,7 @@ bool ResolveLinks(const QString& filePath, QString& target, QString&) {
     return true;
 }
 
-bool ReplaceFile(const QString& target, const QByteArray& bytes, const FileFacts&,
-                 QString& error) {
+bool ReplaceFile(const QString& target, const QByteArray& bytes, const FileFacts&, QString& error) {
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(bytes) != bytes.size() || !file.commit()) {
