@@ -169,19 +169,23 @@ struct Profile {
     QByteArray mark;
     Encoding encoding = Encoding::Utf8;
     QList<Line> lines;
+    QByteArray tail; // the odd last byte of a UTF-16 file, kept where it is
 };
 
 // Decodes the whole file at once, so only a mark at its very start counts as one.
 // Decoding must be exact for every byte, since a write keeps every other line's bytes:
 // a text that is not valid UTF-8 is taken as Windows-1252, which maps each byte to one
 // character and back.
-QString DecodeFile(const QByteArray& bytes, QByteArray& mark, Encoding& encoding) {
-    if (bytes.size() % 2 == 0 &&
-        (bytes.startsWith(Utf16LittleEndianMark) || bytes.startsWith(Utf16BigEndianMark))) {
+// A UTF-16 file stays UTF-16 whatever its length, so no write can change how it reads.
+QString DecodeFile(const QByteArray& bytes, QByteArray& mark, Encoding& encoding,
+                   QByteArray& tail) {
+    if (bytes.startsWith(Utf16LittleEndianMark) || bytes.startsWith(Utf16BigEndianMark)) {
         mark = bytes.left(2);
         encoding = bytes.startsWith(Utf16BigEndianMark) ? Encoding::Utf16BigEndian
                                                         : Encoding::Utf16LittleEndian;
-        return DecodeUtf16(bytes.mid(2), encoding == Encoding::Utf16BigEndian);
+        tail = bytes.size() % 2 == 1 ? bytes.right(1) : QByteArray();
+        return DecodeUtf16(bytes.mid(2, bytes.size() - 2 - tail.size()),
+                           encoding == Encoding::Utf16BigEndian);
     }
     mark = bytes.startsWith(Utf8Mark) ? QByteArray(Utf8Mark) : QByteArray();
     const QByteArray body = bytes.mid(mark.size());
@@ -197,7 +201,7 @@ QString DecodeFile(const QByteArray& bytes, QByteArray& mark, Encoding& encoding
 
 Profile Split(const QByteArray& bytes) {
     Profile profile;
-    const QString text = DecodeFile(bytes, profile.mark, profile.encoding);
+    const QString text = DecodeFile(bytes, profile.mark, profile.encoding, profile.tail);
     const qsizetype size = text.size();
     qsizetype start = 0;
     qsizetype i = 0;
@@ -224,7 +228,7 @@ bool Join(const Profile& profile, QByteArray& bytes) {
     QByteArray body;
     if (!Encode(text, profile.encoding, body))
         return false;
-    bytes = profile.mark + body;
+    bytes = profile.mark + body + profile.tail;
     return true;
 }
 
@@ -661,6 +665,15 @@ bool WriteProfileString(const QString& section, const QString& key, const QStrin
     QByteArray updated;
     if (!Join(profile, updated)) {
         error = Tr("The name or value cannot be stored in the file's character encoding.");
+        return false;
+    }
+    // Replacing the only bytes that were not UTF-8 can turn a Windows-1252 file into
+    // valid UTF-8, which would read the new value as other characters.
+    const Profile written = Split(updated);
+    const Place check = Find(written, sectionName, keyName);
+    if (check.key < 0 || DecodeValue(written.lines[check.key].text.mid(check.valueStart)) !=
+                             CutToMaxLength(value)) {
+        error = Tr("The value would change how the file's character encoding is recognised.");
         return false;
     }
     return updated == old || ReplaceFile(target, updated, facts, error);

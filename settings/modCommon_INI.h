@@ -19,11 +19,12 @@
 //   folder reads as missing, without waiting on it.
 //
 // Encodings
-// - A file starting with a UTF-16 byte-order mark (either byte order) and of an even
-//   length is UTF-16. Otherwise a file that is valid UTF-8 (after an optional UTF-8
-//   byte-order mark) is UTF-8, and any other file is Windows-1252, whose every byte reads
-//   as one character. Only a mark at the very start of the file is a mark; U+FEFF
-//   anywhere else is an ordinary character of a name or value.
+// - A file starting with a UTF-16 byte-order mark (either byte order) is UTF-16; an odd
+//   last byte is no character and stays the file's last byte. Otherwise a file that is
+//   valid UTF-8 (after an optional UTF-8 byte-order mark) is UTF-8, and any other file
+//   is Windows-1252, whose every byte reads as one character. Only a mark at the very
+//   start of the file is a mark; U+FEFF anywhere else is an ordinary character of a name
+//   or value.
 // - A write keeps the file's encoding and its mark; a new file is UTF-8 without a mark.
 //
 // Writing
@@ -43,7 +44,8 @@
 //   surrogate (it has no exact form in UTF-8 and would never be found again); and a name
 //   or value the file's encoding cannot hold exactly: a value with a lone surrogate in a
 //   UTF-8 file (UTF-16 files keep one), a character outside the code page in a
-//   Windows-1252 file.
+//   Windows-1252 file, and a value whose bytes would leave a Windows-1252 file valid
+//   UTF-8 (the file would then read as UTF-8 and the value as other characters).
 // - The file is replaced in one step: a new file named "<name>.orvsave-" plus 8 hex
 //   digits is written in the same folder, synced, given the old file's owner, group and
 //   permission bits, renamed over the old one, and the folder is synced so the new name
