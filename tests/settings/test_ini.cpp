@@ -285,6 +285,12 @@ private slots:
             << "new"
             << "1" << Utf16("mballs=49\r\n", QStringConverter::Utf16BE)
             << Utf16("mballs=49\r\nnew=1\r\n", QStringConverter::Utf16BE);
+        QTest::addRow("UTF-16 with an odd last byte, which stays last")
+            << "utf16le_odd.ini"
+            << "mainpool"
+            << "new"
+            << "1" << Utf16("mballs=49\r\n", QStringConverter::Utf16LE) + 'A'
+            << Utf16("mballs=49\r\nnew=1\r\n", QStringConverter::Utf16LE) + 'A';
         QTest::addRow("file's mark kept, value's own U+FEFF written")
             << "utf8_mark.ini"
             << "mainpool"
@@ -575,6 +581,11 @@ private slots:
                                                  << "€" << true;
         QTest::addRow("Windows-1252: outside the code page") << "windows1252.ini"
                                                              << "Ω" << false;
+        QTest::addRow("Windows-1252: the only odd byte replaced") << "windows1252_value.ini"
+                                                                  << "x" << true;
+        QTest::addRow("Windows-1252: value whose bytes would read as UTF-8")
+            << "windows1252_value.ini"
+            << "Ã©" << false;
         QTest::addRow("UTF-8: lone surrogate")
             << "utf8_mark.ini" << QString("6") + QChar(0xD800) << false;
         QTest::addRow("UTF-16: lone surrogate")
