@@ -53,7 +53,7 @@ bool IsQuote(QChar c) {
     return c == u'"' || c == u'\'';
 }
 
-QString TrimBlanks(const QString& text) {
+QStringView TrimBlanks(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && IsBlank(text[begin]))
@@ -234,13 +234,14 @@ bool Join(const Profile& profile, QByteArray& bytes) {
 
 enum class Kind { Blank, Other, Section, Key };
 
+// The name is a view into the line's text, which every caller keeps alive.
 struct ParsedLine {
     Kind kind = Kind::Other;
-    QString name;
+    QStringView name;
     qsizetype valueStart = 0; // where a key's value begins in the line's text
 };
 
-ParsedLine Parse(const QString& text) {
+ParsedLine Parse(QStringView text) {
     qsizetype begin = 0;
     while (begin < text.size() && IsBlank(text[begin]))
         ++begin;
@@ -258,7 +259,7 @@ ParsedLine Parse(const QString& text) {
     const qsizetype equals = text.indexOf(u'=', begin);
     if (equals < 0)
         return {};
-    const QString name = TrimBlanks(text.mid(begin, equals - begin));
+    const QStringView name = TrimBlanks(text.mid(begin, equals - begin));
     if (name.isEmpty())
         return {};
     qsizetype valueStart = equals + 1;
@@ -267,7 +268,7 @@ ParsedLine Parse(const QString& text) {
     return {Kind::Key, name, valueStart};
 }
 
-bool SameName(const QString& a, const QString& b) {
+bool SameName(QStringView a, QStringView b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
@@ -280,7 +281,7 @@ struct Place {
     qsizetype valueStart = 0;
 };
 
-Place Find(const Profile& profile, const QString& section, const QString& key) {
+Place Find(const Profile& profile, QStringView section, QStringView key) {
     Place place;
     for (qsizetype i = 0; i < profile.lines.size(); ++i) {
         const ParsedLine line = Parse(profile.lines[i].text);
@@ -317,7 +318,7 @@ QString CutToMaxLength(const QString& value) {
 }
 
 QString DecodeValue(const QString& raw) {
-    QString value = TrimBlanks(raw);
+    QString value = TrimBlanks(raw).toString();
     if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     return CutToMaxLength(value);
@@ -621,8 +622,8 @@ bool ReplaceFile(const QString& target, const QByteArray& bytes, const FileFacts
 // Writes one value; false with the reason when the file does not hold it afterwards.
 bool WriteProfileString(const QString& section, const QString& key, const QString& value,
                         const QString& filePath, QString& error) {
-    const QString sectionName = TrimBlanks(section);
-    const QString keyName = TrimBlanks(key);
+    const QString sectionName = TrimBlanks(section).toString();
+    const QString keyName = TrimBlanks(key).toString();
     if (!IsWritableSection(sectionName) || !IsWritableKey(keyName) || HoldsLineBreak(value)) {
         error = Tr("The name or value cannot be stored in a profile file.");
         return false;
@@ -671,8 +672,8 @@ bool WriteProfileString(const QString& section, const QString& key, const QStrin
     // valid UTF-8, which would read the new value as other characters.
     const Profile written = Split(updated);
     const Place check = Find(written, sectionName, keyName);
-    if (check.key < 0 || DecodeValue(written.lines[check.key].text.mid(check.valueStart)) !=
-                             CutToMaxLength(value)) {
+    if (check.key < 0 ||
+        DecodeValue(written.lines[check.key].text.mid(check.valueStart)) != CutToMaxLength(value)) {
         error = Tr("The value would change how the file's character encoding is recognised.");
         return false;
     }

@@ -52,7 +52,8 @@
 //   survives a power loss. A crash, a full disk (also a file size limit: SIGXFSZ is
 //   ignored from the first write on, unless the program handles it) or a read-only
 //   folder leaves the old file whole. A save's temporary file stays locked while the save
-//   runs; the next successful save in that folder removes unlocked ones a crash left.
+//   runs; the next successful save of the same file removes the unlocked ones a crash
+//   left.
 // - Not replaced: a file that exists but cannot be read, one that is not a regular file,
 //   one that is read-only for the caller, and one whose owner or group the caller cannot
 //   give the new file. The superuser, who may write a read-only file, replaces it keeping

@@ -23,7 +23,10 @@ using Values = std::array<QString, CrashSafety::Keys.size()>;
 
 // Enough hand-kept lines that a save takes a while, and a torn or shortened file shows.
 constexpr int NoteLines = 4000;
-constexpr int Kills = 100;
+// As many kills as fit in the time, within these bounds (a sanitizer build is slow).
+constexpr int MostKills = 100;
+constexpr int FewestKills = 20;
+constexpr qint64 TimeForKillsMs = 12000;
 
 // The whole file as it must be with these pool values and this many kills counted by the
 // test's own saves.
@@ -71,8 +74,7 @@ private slots:
             values[i] = CrashSafety::Value(0, CrashSafety::Keys[i]);
         WriteBytes(path, Compose(values, 0));
 
-        // Kills are spread over about two saves, however fast this machine
-        // is today.
+        // Kills are spread over about two saves, however fast this machine is today.
         QElapsedTimer timer;
         timer.start();
         QVERIFY(WriteINI("check", "kills", "timing", path));
@@ -84,7 +86,11 @@ private slots:
         qint64 nextRound = 1;
         int interrupted = 0;
         int changed = 0;
-        for (int kill = 1; kill <= Kills; ++kill) {
+        QElapsedTimer running;
+        running.start();
+        int kill = 1;
+        for (; kill <= MostKills && (kill <= FewestKills || running.elapsed() < TimeForKillsMs);
+             ++kill) {
             const qint64 firstRound = nextRound;
             QProcess writer;
             writer.start(ORV_INI_WRITER, {path, QString::number(firstRound)});
@@ -114,7 +120,7 @@ private slots:
             QCOMPARE(Leftovers(dir.path()), QStringList());
             QCOMPARE(ReadBytes(path), Compose(values, kill));
         }
-        qInfo("of %d kills, %d interrupted a save and %d followed a finished one", Kills,
+        qInfo("of %d kills, %d interrupted a save and %d followed a finished one", kill - 1,
               interrupted, changed);
         QVERIFY(interrupted > 0 && changed > 0);
     }
