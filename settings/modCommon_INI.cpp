@@ -512,8 +512,12 @@ int CreateTemporary(const QString& folder, const QString& fileName, bool existin
             error = SystemError(errno);
             return -1;
         }
+        // A file system without locks still saves; its cleaners cannot lock either, so
+        // they leave the file alone.
+        const bool lockTaken = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool lockHeldByCleaner = !lockTaken && errno == EWOULDBLOCK;
         struct stat status {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
+        if (!lockHeldByCleaner && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
             return fd;
         ::close(fd);
     }

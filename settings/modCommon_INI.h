@@ -25,7 +25,9 @@
 //   is Windows-1252, whose every byte reads as one character. Only a mark at the very
 //   start of the file is a mark; U+FEFF anywhere else is an ordinary character of a name
 //   or value.
-// - A write keeps the file's encoding and its mark; a new file is UTF-8 without a mark.
+// - A write keeps the file's encoding and its mark; a new file is UTF-8 without a mark. A
+//   Windows-1252 file whose last bytes that are not UTF-8 are overwritten is valid UTF-8
+//   afterwards, and reads as UTF-8 from then on.
 //
 // Writing
 // - Every line other than the one that changes keeps its bytes, including comments,
