@@ -8,6 +8,7 @@ packages=(
   qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   xvfb xauth imagemagick xdotool
   clang libclang-rt-14-dev
+  libbenchmark-dev jq
 )
 
 missing=()
