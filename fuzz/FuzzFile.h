@@ -22,7 +22,9 @@ inline QString ScratchPath() {
         QByteArray folder = QFile::encodeName(base + "/orv-fuzz-XXXXXX");
         if (!mkdtemp(folder.data()))
             std::abort();
-        return QFile::decodeName(folder) + QStringLiteral("/orv.ini");
+        static const QString made = QFile::decodeName(folder);
+        std::atexit([] { QDir(made).removeRecursively(); });
+        return made + QStringLiteral("/orv.ini");
     }();
     return path;
 }
