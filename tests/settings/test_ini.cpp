@@ -6,9 +6,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QStringEncoder>
+
 #ifdef Q_OS_UNIX
-#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -43,6 +47,19 @@ QList<QByteArray> TerminatedLines(QByteArray bytes) {
         }
     }
     return lines;
+}
+
+QByteArray Utf16(const QString& text, QStringConverter::Encoding encoding) {
+    QStringEncoder encoder(encoding);
+    return encoder(text);
+}
+
+bool IsRoot() {
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
 }
 
 const QString Fixtures[] = {"handmade.ini", "cr_only.ini", "lf_only.ini", "no_final_break.ini",
@@ -135,6 +152,30 @@ private slots:
                                << "mainpool"
                                << "small"
                                << "Zürich €";
+        QTest::addRow("not UTF-8: Windows-1252") << "windows1252.ini"
+                                                 << "mainpool"
+                                                 << "mdrawn"
+                                                 << "café";
+        QTest::addRow("UTF-16, little-endian") << "utf16le.ini"
+                                               << "mainpool"
+                                               << "mdrawn"
+                                               << "Zürich";
+        QTest::addRow("UTF-16, big-endian") << "utf16be.ini"
+                                            << "mainpool"
+                                            << "mballs"
+                                            << "49";
+        QTest::addRow("U+FEFF after the file's mark is a character")
+            << "utf8_mark.ini"
+            << "mainpool"
+            << "mdrawn" << QStringLiteral("\uFEFF6");
+        QTest::addRow("Ctrl-Z around a header's name and a key") << "ctrl_z.ini"
+                                                                 << "z"
+                                                                 << "first"
+                                                                 << "1";
+        QTest::addRow("Ctrl-Z at the end of the file") << "ctrl_z.ini"
+                                                       << "Z"
+                                                       << "last"
+                                                       << "value";
         QTest::addRow("missing file") << "no_such_file.ini"
                                       << "mainpool"
                                       << "mdrawn"
@@ -226,6 +267,43 @@ private slots:
                                << "small"
                                << "Łódź" << QByteArray("small=Zürich €")
                                << QByteArray("small=Łódź");
+        QTest::addRow("Windows-1252 stays Windows-1252")
+            << "windows1252.ini"
+            << "mainpool"
+            << "mballs"
+            << "€50" << QByteArray("mdrawn=caf\xe9\r\nmballs=49")
+            << QByteArray("mdrawn=caf\xe9\r\nmballs=\x80"
+                          "50");
+        QTest::addRow("UTF-16 stays UTF-16") << "utf16le.ini"
+                                             << "mainpool"
+                                             << "mballs"
+                                             << "Ω" << Utf16("mballs=49", QStringConverter::Utf16LE)
+                                             << Utf16("mballs=Ω", QStringConverter::Utf16LE);
+        QTest::addRow("UTF-16 big-endian, new key")
+            << "utf16be.ini"
+            << "mainpool"
+            << "new"
+            << "1" << Utf16("mballs=49\r\n", QStringConverter::Utf16BE)
+            << Utf16("mballs=49\r\nnew=1\r\n", QStringConverter::Utf16BE);
+        QTest::addRow("UTF-16 with an odd last byte, which stays last")
+            << "utf16le_odd.ini"
+            << "mainpool"
+            << "new"
+            << "1" << Utf16("mballs=49\r\n", QStringConverter::Utf16LE) + 'A'
+            << Utf16("mballs=49\r\nnew=1\r\n", QStringConverter::Utf16LE) + 'A';
+        QTest::addRow("file's mark kept, value's own U+FEFF written")
+            << "utf8_mark.ini"
+            << "mainpool"
+            << "mdrawn" << QStringLiteral("\uFEFF7")
+            << QByteArray("\xEF\xBB\xBF[mainpool]\r\nmdrawn=\xEF\xBB\xBF"
+                          "6")
+            << QByteArray("\xEF\xBB\xBF[mainpool]\r\nmdrawn=\xEF\xBB\xBF"
+                          "7");
+        QTest::addRow("value before Ctrl-Z replaced")
+            << "ctrl_z.ini"
+            << "Z"
+            << "last"
+            << "v" << QByteArray("last=value\x1a") << QByteArray("last=v");
     }
     void writePlacesTheKey() {
         QFETCH(QString, fixture);
@@ -335,8 +413,9 @@ private slots:
         QCOMPARE(ReadINI("extrapool", "powerball", path), QString("1"));
     }
 
-    // A line break would let a value add keys or sections of its own.
-    void lineBreaksAreNeverWritten_data() {
+    // A line break would let a value add keys or sections of its own; the other names
+    // would be written as something that is never found again.
+    void unusableNamesAndValuesAreRefused_data() {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
@@ -367,15 +446,20 @@ private slots:
         QTest::addRow("empty key") << "mainpool"
                                    << " "
                                    << "6";
+        QTest::addRow("lone surrogate in key") << "mainpool" << QString("k") + QChar(0xDC00) << "6";
+        QTest::addRow("lone surrogate in section") << QString("s") + QChar(0xD800) << "k"
+                                                   << "6";
     }
-    void lineBreaksAreNeverWritten() {
+    void unusableNamesAndValuesAreRefused() {
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, value);
         QTemporaryDir dir;
         const QString path = CopyFixture(dir, "handmade.ini");
         const QByteArray old = ReadBytes(path);
-        WriteINI(section, key, value, path);
+        QString error;
+        QVERIFY(!WriteINI(section, key, value, path, &error));
+        QVERIFY(!error.isEmpty());
         QCOMPARE(ReadBytes(path), old);
         QCOMPARE(ReadINI("extrapool", "powerball", path), QString("1"));
         QCOMPARE(ReadINI("mainpool", "mdrawn", path), QString("6"));
@@ -421,16 +505,17 @@ private slots:
         } else {
 #ifdef Q_OS_UNIX
             // A file size limit below the new file's size fails the write as a full disk
-            // does, also for the superuser.
+            // does, also for the superuser; the signal it raises must not end the program.
             rlimit saved{};
             QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
             rlimit limited = saved;
             limited.rlim_cur = 100;
-            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
             QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-            WriteINI("mainpool", "mdrawn", longValue, path);
+            QString error;
+            const bool written = WriteINI("mainpool", "mdrawn", longValue, path, &error);
             setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, oldHandler);
+            QVERIFY(!written);
+            QVERIFY(!error.isEmpty());
 #else
             QSKIP("needs a file size limit");
 #endif
@@ -454,6 +539,186 @@ private slots:
         QCOMPARE(ReadINI("mainpool", "small", path), QString("Zürich €"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"long.ini"});
     }
+    // A name or value that the file cannot show as it is must not come back changed, nor
+    // be added again at every write.
+    void repeatedWritesLeaveOneLine_data() {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addRow("key starting with U+FEFF") << "s" << QStringLiteral("\uFEFFk") << "v";
+        QTest::addRow("section starting with U+FEFF") << QStringLiteral("\uFEFFs") << "k"
+                                                      << "v";
+        QTest::addRow("value starting with U+FEFF") << "s"
+                                                    << "k" << QStringLiteral("\uFEFF6");
+        QTest::addRow("value ending in Ctrl-Z") << "s"
+                                                << "k"
+                                                << "6\x1a";
+        QTest::addRow("names with Ctrl-Z around them") << "\x1as"
+                                                       << "k\x1a"
+                                                       << "v";
+    }
+    void repeatedWritesLeaveOneLine() {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("orv.ini");
+        QVERIFY(WriteINI(section, key, value, path));
+        const QByteArray once = ReadBytes(path);
+        QVERIFY(WriteINI(section, key, value, path));
+        QVERIFY(WriteINI(section, key, value, path));
+        QCOMPARE(ReadBytes(path), once);
+        QCOMPARE(once.count('\n'), 2);
+        QCOMPARE(ReadINI(section, key, path), value);
+    }
+
+    // What a value may hold depends on what the file's encoding can hold exactly.
+    void encodingDecidesWhatIsStored_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("stored");
+        QTest::addRow("Windows-1252: euro sign") << "windows1252.ini"
+                                                 << "€" << true;
+        QTest::addRow("Windows-1252: outside the code page") << "windows1252.ini"
+                                                             << "Ω" << false;
+        QTest::addRow("Windows-1252: the only odd byte replaced") << "windows1252_value.ini"
+                                                                  << "x" << true;
+        QTest::addRow("Windows-1252: value whose bytes would read as UTF-8")
+            << "windows1252_value.ini"
+            << "Ã©" << false;
+        QTest::addRow("UTF-8: lone surrogate")
+            << "utf8_mark.ini" << QString("6") + QChar(0xD800) << false;
+        QTest::addRow("UTF-16: lone surrogate")
+            << "utf16le.ini" << QString("6") + QChar(0xD800) << true;
+    }
+    void encodingDecidesWhatIsStored() {
+        QFETCH(QString, fixture);
+        QFETCH(QString, value);
+        QFETCH(bool, stored);
+        QTemporaryDir dir;
+        const QString path = CopyFixture(dir, fixture);
+        const QByteArray old = ReadBytes(path);
+        QString error;
+        QCOMPARE(WriteINI("mainpool", "mballs", value, path, &error), stored);
+        if (stored) {
+            QCOMPARE(ReadINI("mainpool", "mballs", path), value);
+        } else {
+            QVERIFY(!error.isEmpty());
+            QCOMPARE(ReadBytes(path), old);
+        }
+    }
+
+#ifdef Q_OS_UNIX
+    // Opening a named pipe would wait for a writer for ever, and a device may never end.
+    void onlyRegularFilesAreRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("named pipe") << "pipe";
+        QTest::addRow("link to an endless device") << "device";
+    }
+    void onlyRegularFilesAreRead() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("orv.ini");
+        if (kind == "pipe")
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link("/dev/zero", path));
+        QCOMPARE(ReadINI("mainpool", "mdrawn", path), QString());
+        QVERIFY(!WriteINI("mainpool", "mdrawn", "6", path));
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+
+    // Temporary files a killed save left are removed by the next save, but not one whose
+    // save still runs (it holds a lock), nor anything else beside the file.
+    void staleTemporariesGoAtTheNextSave() {
+        QTemporaryDir dir;
+        const QString path = CopyFixture(dir, "handmade.ini");
+        const QStringList kept = {"handmade.ini", "handmade.ini.bak",
+                                  "handmade.ini.orvsave-89abcdef", "handmade.ini.orvsave-backup1",
+                                  "other.ini.orvsave-01234567"};
+        for (const QString& name : kept.mid(1))
+            WriteBytes(dir.filePath(name), "x");
+        WriteBytes(dir.filePath("handmade.ini.orvsave-0123abcd"), "stale");
+        QFile running(dir.filePath("handmade.ini.orvsave-89abcdef"));
+        QVERIFY(running.open(QIODevice::ReadOnly));
+        QCOMPARE(flock(running.handle(), LOCK_EX | LOCK_NB), 0);
+
+        QVERIFY(WriteINI("mainpool", "mdrawn", "7", path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    }
+
+    // Replacing the file must not change who may use it afterwards.
+    void replacementKeepsOwnerAndMode_data() {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<bool>("foreignOwner");
+        QTest::addRow("private") << 0600u << false;
+        QTest::addRow("group-readable") << 0640u << false;
+        QTest::addRow("read-only") << 0444u << false;
+        QTest::addRow("another user's") << 0644u << true;
+    }
+    void replacementKeepsOwnerAndMode() {
+        QFETCH(uint, mode);
+        QFETCH(bool, foreignOwner);
+        if (foreignOwner && !IsRoot())
+            QSKIP("only the superuser can give a file to another user");
+        QTemporaryDir dir;
+        const QString path = CopyFixture(dir, "handmade.ini");
+        const QByteArray name = QFile::encodeName(path);
+        if (foreignOwner)
+            QCOMPARE(chown(name.constData(), 4242, 4343), 0);
+        QCOMPARE(chmod(name.constData(), mode), 0);
+        struct stat before {};
+        QCOMPARE(stat(name.constData(), &before), 0);
+
+        const bool readOnlyForMe = (mode & 0200) == 0 && !IsRoot();
+        QCOMPARE(WriteINI("mainpool", "mdrawn", "7", path), !readOnlyForMe);
+        QCOMPARE(ReadINI("mainpool", "mdrawn", path), QString(readOnlyForMe ? "6" : "7"));
+        struct stat after {};
+        QCOMPARE(stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_mode, before.st_mode);
+    }
+
+    // The link stays and its target is written, created if need be.
+    void linksAreFollowed_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("targetExists");
+        QTest::addRow("live link") << "real.ini" << true;
+        QTest::addRow("dangling link") << "real.ini" << false;
+        QTest::addRow("dangling link into a subfolder") << "sub/real.ini" << false;
+        QTest::addRow("link to a dangling link") << "middle.ini" << false;
+    }
+    void linksAreFollowed() {
+        QFETCH(QString, target);
+        QFETCH(bool, targetExists);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("sub"));
+        if (targetExists)
+            WriteBytes(dir.filePath(target), "[mainpool]\r\nmdrawn=6\r\n");
+        const QString end = target == "middle.ini" ? "real.ini" : target;
+        if (target == "middle.ini")
+            QCOMPARE(symlink(qPrintable(end), qPrintable(dir.filePath(target))), 0);
+        const QString path = dir.filePath("orv.ini");
+        QCOMPARE(symlink(qPrintable(target), qPrintable(path)), 0);
+
+        QString error;
+        QVERIFY2(WriteINI("mainpool", "mdrawn", "7", path, &error), qPrintable(error));
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(ReadINI("mainpool", "mdrawn", dir.filePath(end)), QString("7"));
+        QCOMPARE(ReadINI("mainpool", "mdrawn", path), QString("7"));
+    }
+
+    void linkLoopIsRefused() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("orv.ini");
+        QCOMPARE(symlink("orv.ini", qPrintable(path)), 0);
+        QString error;
+        QVERIFY(!WriteINI("mainpool", "mdrawn", "7", path, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(path).isSymLink());
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestINI)
