@@ -68,9 +68,14 @@ QString UserSettingsFolder() {
     return config.isEmpty() ? QString() : config + QStringLiteral("/orvanta");
 }
 
+bool KeepsSettingsBesideProgram(const QString& programFolder) {
+    return QFileInfo(programFolder).isWritable() &&
+           !QFileInfo(programFolder + QStringLiteral("/../share/orvanta")).isDir();
+}
+
 SettingsFiles CurrentSettingsFiles() {
     const QString programFolder = App::Path();
-    return ChooseSettingsFiles(programFolder, QFileInfo(programFolder).isWritable(),
+    return ChooseSettingsFiles(programFolder, KeepsSettingsBesideProgram(programFolder),
                                UserSettingsFolder());
 }
 

@@ -247,6 +247,17 @@ private slots:
             QCOMPARE(ReadBytes(program + "/orv.ini"), defaultsBefore);
     }
 
+    // Root can write to /usr/bin, yet an installed program keeps its settings in the
+    // user's folder; a build folder or a portable copy keeps them beside itself.
+    void installedProgramKeepsSettingsInUserFolder() {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("bin")));
+        const QString program = root.filePath(QStringLiteral("bin"));
+        QVERIFY(KeepsSettingsBesideProgram(program));
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("share/orvanta/help")));
+        QVERIFY(!KeepsSettingsBesideProgram(program));
+    }
+
     // Whatever the executable is called, an installed program's settings are in
     // ~/.config/orvanta (or under $XDG_CONFIG_HOME when it is set).
     void userFolderIsTheProgramsConfigFolder() {
