@@ -1,0 +1,18 @@
+#pragma once
+
+#include "catalogue/modORV.h"
+
+#include <QList>
+#include <QStringView>
+
+// The catalogue's lotteries as the quick-pick front ends offer them. Both read the module's
+// records, so LoadLotteries must have run.
+namespace LotteryList {
+
+// By title without regard to case, equal titles in catalogue order: the odds window's order.
+QList<modORV::LottoRef> ByTitle();
+
+// The record whose Key matches without regard to case; nullptr for none.
+modORV::LottoRef FindByKey(QStringView key);
+
+} // namespace LotteryList

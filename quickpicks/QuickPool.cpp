@@ -1,0 +1,157 @@
+#include "quickpicks/QuickPool.h"
+
+#include "runtime/Conversions.h"
+#include "runtime/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QtNumeric>
+
+namespace {
+
+// A line's numbers are packed a byte each for the duplicate check.
+constexpr int kLargestNumber = 255;
+
+// Sequences of k numbers from a pool of n as shown: with repeats every sequence counts when
+// unsorted and every multiset when sorted; without, every arrangement or every set.
+std::optional<quint64> Sequences(int n, int k, bool repeats, bool sorted) {
+    if (repeats && sorted)
+        return OddsCalculator::Combinations(n + k - 1, k);
+    std::optional<quint64> count = repeats ? std::optional<quint64>(1)
+                                           : OddsCalculator::Combinations(n, k);
+    if (!count)
+        return std::nullopt;
+    if (sorted)
+        return count;
+    quint64 result = *count;
+    for (int i = 0; i < k; ++i) {
+        const auto factor = static_cast<quint64>(repeats ? n : i + 1);
+        if (qMulOverflow(result, factor, &result))
+            return std::nullopt;
+    }
+    return result;
+}
+
+QString Range(int drawn, int lower, int upper) {
+    return QCoreApplication::translate("QuickPool", "%1 from %2-%3").arg(drawn).arg(lower).arg(upper);
+}
+
+} // namespace
+
+std::optional<QuickPool> QuickPool::FromEntries(int k, int n, int kExtra, int nExtra) {
+    if (k < 1 || k > 9 || n < 1 || n > 99 || k > n)
+        return std::nullopt;
+    if (kExtra != 0 && (kExtra < 1 || kExtra > 2 || nExtra < 1 || nExtra > 99 || kExtra > nExtra))
+        return std::nullopt;
+    QuickPool pool;
+    pool.m_Key = MyPoolsKey();
+    pool.m_Title = QCoreApplication::translate("QuickPool", "My pools");
+    pool.m_MainDrawn = k;
+    pool.m_MainUpper = n;
+    if (kExtra > 0) {
+        pool.m_ExtraDrawn = kExtra;
+        pool.m_ExtraUpper = nExtra;
+    }
+    return pool;
+}
+
+std::optional<QuickPool> QuickPool::FromForm(PoolForm& form) {
+    const auto value = [&form](PoolField field) {
+        return ToInt16(Val(form.EntryText(field))).value_or(0);
+    };
+    // A count larger than its pool is refused like any out-of-range count, naming the range
+    // the pool allows.
+    const auto fitsPool = [&form](PoolField countField, qint16 k, qint16 n) {
+        if (k <= n)
+            return true;
+        form.SetFocusTo(countField);
+        form.SelectAllText(countField);
+        form.ShowMessage(InvalidEntryMessage(1, n), vbInformation,
+                         QCoreApplication::translate("NumberPicker", "Invalid Entry"));
+        return false;
+    };
+    if (!ValidateEntry(form, PoolField::K, 1, 9))
+        return std::nullopt;
+    const qint16 k = value(PoolField::K);
+    if (!ValidateEntry(form, PoolField::N, 1, 99))
+        return std::nullopt;
+    const qint16 n = value(PoolField::N);
+    if (!fitsPool(PoolField::K, k, n))
+        return std::nullopt;
+    // Only a ticked box adds the extra pool; a greyed one draws the main pool alone.
+    if (form.PowerballValue() != 1)
+        return FromEntries(k, n);
+    if (!ValidateEntry(form, PoolField::KExtra, 1, 2))
+        return std::nullopt;
+    const qint16 kExtra = value(PoolField::KExtra);
+    if (!ValidateEntry(form, PoolField::NExtra, 1, 99))
+        return std::nullopt;
+    const qint16 nExtra = value(PoolField::NExtra);
+    if (!fitsPool(PoolField::KExtra, kExtra, nExtra))
+        return std::nullopt;
+    return FromEntries(k, n, kExtra, nExtra);
+}
+
+std::optional<QuickPool> QuickPool::FromRecord(const Lotto& record) {
+    // The record's draw fills seven main slots and two extra slots, different unless the
+    // main pool allows repeats; outside these limits it draws nothing at all.
+    const int mainSize = record.MainUpper() - record.MainLower() + 1;
+    if (record.MainBalls() < 1 || record.MainBalls() > Lotto::kMainSlots || record.MainLower() < 0 ||
+        record.MainUpper() > kLargestNumber || mainSize < 1 ||
+        (!record.MainDuplicate() && mainSize < Lotto::kMainSlots))
+        return std::nullopt;
+    const int extraSize = record.ExtraUpper() - record.ExtraLower() + 1;
+    if (record.ExtraBalls() < 0 || record.ExtraBalls() > 2 ||
+        (record.ExtraBalls() > 0 &&
+         (record.ExtraLower() < 0 || record.ExtraUpper() > kLargestNumber || extraSize < 2)))
+        return std::nullopt;
+
+    QuickPool pool;
+    pool.m_Key = record.Key();
+    pool.m_Title = record.Title();
+    pool.m_Record = record;
+    pool.m_MainDrawn = record.MainBalls();
+    pool.m_MainLower = record.MainLower();
+    pool.m_MainUpper = record.MainUpper();
+    pool.m_MainRepeats = record.MainDuplicate();
+    pool.m_Sorted = record.SortBalls();
+    if (record.ExtraBalls() > 0) {
+        pool.m_ExtraDrawn = record.ExtraBalls();
+        pool.m_ExtraLower = record.ExtraLower();
+        pool.m_ExtraUpper = record.ExtraUpper();
+    }
+    return pool;
+}
+
+OddsCalculator::PoolShape QuickPool::OddsShape() const {
+    OddsCalculator::PoolShape shape;
+    shape.mainDrawn = m_MainDrawn;
+    shape.mainPool = m_MainUpper - m_MainLower + 1;
+    shape.mainRepeats = m_MainRepeats;
+    shape.extraDrawn = m_ExtraDrawn;
+    shape.extraPool = m_ExtraDrawn > 0 ? m_ExtraUpper - m_ExtraLower + 1 : 0;
+    return shape;
+}
+
+std::optional<quint64> QuickPool::DistinctLines() const {
+    const std::optional<quint64> main =
+        Sequences(m_MainUpper - m_MainLower + 1, m_MainDrawn, m_MainRepeats, m_Sorted);
+    // The extra numbers always come out different and in ascending order.
+    const std::optional<quint64> extra =
+        m_ExtraDrawn > 0 ? OddsCalculator::Combinations(m_ExtraUpper - m_ExtraLower + 1, m_ExtraDrawn)
+                         : std::optional<quint64>(1);
+    quint64 lines = 0;
+    if (!main || !extra || qMulOverflow(*main, *extra, &lines))
+        return std::nullopt;
+    return lines;
+}
+
+QString QuickPool::PoolsText() const {
+    QString text = Range(m_MainDrawn, m_MainLower, m_MainUpper);
+    if (m_MainRepeats)
+        text += QCoreApplication::translate("QuickPool", ", repeats");
+    if (!m_Sorted)
+        text += QCoreApplication::translate("QuickPool", ", in draw order");
+    if (m_ExtraDrawn > 0)
+        text += QStringLiteral(" + ") + Range(m_ExtraDrawn, m_ExtraLower, m_ExtraUpper);
+    return text;
+}

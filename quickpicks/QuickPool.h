@@ -1,0 +1,76 @@
+#pragma once
+
+#include "catalogue/Lotto.h"
+#include "catalogue/OddsCalculator.h"
+#include "picker/NumberPicker.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+// What one quick-pick line is drawn from: a main pool and an optional extra pool, and
+// whether the main numbers may repeat and come out sorted. A pool is made either from a
+// catalogue record, whose own draw then makes every line, or from the user's entries,
+// which the picker's draw serves.
+class QuickPool {
+public:
+    // The user's pools: k numbers from 1..n, plus kExtra from 1..nExtra when kExtra is above
+    // 0. Needs the ranges the main window allows (1..9 of 1..99, extra 1..2 of 1..99, each
+    // count within its pool); nullopt otherwise.
+    static std::optional<QuickPool> FromEntries(int k, int n, int kExtra = 0, int nExtra = 0);
+
+    // The pools the form's entries state, checked as a press of "Orvanta" checks them: the
+    // same order, the same message through the form, the focus left in the first refused
+    // field. nullopt when an entry is refused.
+    static std::optional<QuickPool> FromForm(PoolForm& form);
+
+    // A catalogue record's pools. A record its own draw would refuse, or whose numbers
+    // would not fit a line's duplicate check, gives nullopt.
+    static std::optional<QuickPool> FromRecord(const Lotto& record);
+
+    // The lines of "My pools" carry this key where a lottery carries its Key.
+    static QString MyPoolsKey() { return QStringLiteral("mypools"); }
+
+    QString Key() const { return m_Key; }
+    QString Title() const { return m_Title; }
+    bool IsRecord() const { return m_Record.has_value(); }
+    // The record the lines are drawn by; only for a pool made from one.
+    const Lotto& Record() const { return *m_Record; }
+
+    int MainDrawn() const { return m_MainDrawn; }
+    int MainLower() const { return m_MainLower; }
+    int MainUpper() const { return m_MainUpper; }
+    bool MainRepeats() const { return m_MainRepeats; }
+    bool Sorted() const { return m_Sorted; }
+    int ExtraDrawn() const { return m_ExtraDrawn; }
+    int ExtraLower() const { return m_ExtraLower; }
+    int ExtraUpper() const { return m_ExtraUpper; }
+    int NumbersPerLine() const { return m_MainDrawn + m_ExtraDrawn; }
+
+    // The shape the exact odds are worked out for.
+    OddsCalculator::PoolShape OddsShape() const;
+
+    // How many different lines the pool can give, as they are shown: sorted lines count
+    // sets, unsorted ones sequences. nullopt when the count does not fit 64 bits, which is
+    // far beyond any line count that can be asked for.
+    std::optional<quint64> DistinctLines() const;
+
+    // "6 from 1-49", "5 from 1-50 + 2 from 1-9", "4 from 0-9, repeats, in draw order".
+    QString PoolsText() const;
+
+private:
+    QuickPool() = default;
+
+    QString m_Key;
+    QString m_Title;
+    std::optional<Lotto> m_Record;
+    int m_MainDrawn = 0;
+    int m_MainLower = 1;
+    int m_MainUpper = 0;
+    bool m_MainRepeats = false;
+    bool m_Sorted = true;
+    int m_ExtraDrawn = 0;
+    int m_ExtraLower = 1;
+    int m_ExtraUpper = 0;
+};
