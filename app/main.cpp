@@ -1,5 +1,6 @@
 #include "app/frmOrvanta.h"
 #include "app/frmSplash.h"
+#include "runtime/FirstPaintProbe.h"
 #include "runtime/Fonts.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char* argv[]) {
         QObject::connect(window, &frmOrvanta::endRequested, &app,
                          [] { QCoreApplication::exit(0); });
         window->show();
+        ExitAfterFirstPaintIfAsked(window);
     });
     splash->show();
     const int result = QApplication::exec();

@@ -8,6 +8,7 @@ packages=(
   qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   xvfb xauth imagemagick xdotool
   libboost-math-dev qt6-charts-dev libqt6opengl6-dev
+  libbenchmark-dev jq
 )
 
 missing=()

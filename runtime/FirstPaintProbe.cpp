@@ -1,0 +1,100 @@
+#include "runtime/FirstPaintProbe.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+qint64 WallClockMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The process's peak resident set so far, 0 where the system does not tell it.
+qint64 PeakResidentKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+// The paint event comes before the pixels are flushed to the screen; the queued call runs
+// once the whole window has been painted and flushed.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWidget* watchedWindow, QByteArray nameOfAction)
+        : QObject(watchedWindow), window(watchedWindow), actionName(std::move(nameOfAction)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !mainPainted && watched == window) {
+            mainPainted = true;
+            QTimer::singleShot(0, this, &FirstPaintWatcher::MainWindowPainted);
+        } else if (event->type() == QEvent::Paint && opening && !openedPainted) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->isWindow() && widget != window) {
+                openedPainted = true;
+                QTimer::singleShot(0, this, &FirstPaintWatcher::OpenedWindowPainted);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void MainWindowPainted() {
+        std::printf("first-paint %lld %lld\n", static_cast<long long>(WallClockMicroseconds()),
+                    static_cast<long long>(PeakResidentKilobytes()));
+        std::fflush(stdout);
+        auto* action = actionName.isEmpty()
+                           ? nullptr
+                           : window->findChild<QAction*>(QString::fromUtf8(actionName));
+        if (!action) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        // The new window is not known before it exists, so every paint in the program is
+        // watched from here on.
+        qApp->installEventFilter(this);
+        opening = true;
+        triggeredAt = std::chrono::steady_clock::now();
+        action->trigger(); // a modal window runs its own loop in here
+    }
+
+    void OpenedWindowPainted() {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - triggeredAt);
+        std::printf("opened %lld\n", static_cast<long long>(elapsed.count()));
+        std::fflush(stdout);
+        QCoreApplication::exit(0); // leaves the modal loop and the main one
+    }
+
+    QPointer<QWidget> window;
+    QByteArray actionName;
+    bool mainPainted = false;
+    bool opening = false;
+    bool openedPainted = false;
+    std::chrono::steady_clock::time_point triggeredAt;
+};
+
+} // namespace
+
+void ExitAfterFirstPaintIfAsked(QWidget* window) {
+    if (qEnvironmentVariableIntValue("ORV_EXIT_AFTER_FIRST_PAINT") != 1)
+        return;
+    new FirstPaintWatcher(window, qgetenv("ORV_OPEN_AFTER_FIRST_PAINT"));
+}
