@@ -1,6 +1,6 @@
 #include "fairness/ChiSquare.h"
 
-#include <QCoreApplication>
+#include "fairness/FairnessText.h"
 
 #include <boost/math/distributions/chi_squared.hpp>
 
@@ -33,11 +33,11 @@ ChiSquareTest PearsonTest(const QList<double>& observed, const QList<double>& ex
 
 QString Verdict(const ChiSquareTest& test) {
     if (!test.Testable())
-        return QCoreApplication::translate("Fairness", "not testable: every line is alike");
+        return Text::tr("not testable: every line is alike");
     if (test.Suspicious())
-        return QCoreApplication::translate("Fairness", "suspicious: p = %1")
+        return Text::tr("suspicious: p = %1")
             .arg(FormatPValue(test.pValue));
-    return QCoreApplication::translate("Fairness", "consistent with a fair draw");
+    return Text::tr("consistent with a fair draw");
 }
 
 QString FormatPValue(double p) {

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <vector>
+
 namespace Fairness {
 
 namespace {
@@ -12,11 +14,10 @@ namespace {
 // Small enough that a cancel is seen within milliseconds even for the slowest pool shape.
 constexpr qint64 kLinesPerStep = 1024;
 
-int CountLine(const QList<qint16>& numbers, PoolCounts& pool) {
+int CountLine(std::span<const qint16> numbers, PoolCounts& pool) {
     int sum = 0;
-    if (numbers.size() != pool.pool.count)
-        ++pool.strays;
     qint16 lowest = pool.pool.upper;
+    bool counted = false;
     for (const qint16 number : numbers) {
         if (number < pool.pool.lower || number > pool.pool.upper) {
             ++pool.strays;
@@ -24,9 +25,10 @@ int CountLine(const QList<qint16>& numbers, PoolCounts& pool) {
         }
         ++pool.counts[number - pool.pool.lower];
         lowest = qMin(lowest, number);
+        counted = true;
         sum += number;
     }
-    if (!pool.lowestCounts.isEmpty() && !numbers.isEmpty())
+    if (counted && !pool.lowestCounts.isEmpty())
         ++pool.lowestCounts[lowest - pool.pool.lower];
     return sum;
 }
@@ -45,7 +47,10 @@ DrawCounts CountDraws(const QList<Pool>& pools, qint64 draws, const LineDraw& dr
         result.pools << counts;
     }
 
-    QList<QList<qint16>> line(pools.size());
+    std::size_t lineLength = 0;
+    for (const Pool& pool : pools)
+        lineLength += std::size_t(qMax<qint16>(pool.count, 0));
+    std::vector<qint16> line(lineLength);
     int previousClass = -1;
     while (result.draws < draws) {
         if (control.cancel && control.cancel->load(std::memory_order_relaxed)) {
@@ -56,8 +61,12 @@ DrawCounts CountDraws(const QList<Pool>& pools, qint64 draws, const LineDraw& dr
         for (; result.draws < stepEnd; ++result.draws) {
             drawLine(line);
             int sum = 0;
-            for (qsizetype p = 0; p < result.pools.size(); ++p)
-                sum += CountLine(line[p], result.pools[p]);
+            std::size_t at = 0;
+            for (PoolCounts& pool : result.pools) {
+                const auto count = std::size_t(qMax<qint16>(pool.pool.count, 0));
+                sum += CountLine(std::span<const qint16>(line).subspan(at, count), pool);
+                at += count;
+            }
             const int lineClass = sum % kSerialClasses;
             if (previousClass >= 0)
                 ++result.pairs[std::size_t(previousClass)][std::size_t(lineClass)];

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <span>
 
 namespace Fairness {
 
@@ -22,9 +23,9 @@ struct Pool {
     qint32 Size() const { return qint32(upper) - qint32(lower) + 1; }
 };
 
-// Draws one line into one list per pool, in the order the pools were given. The lists are
-// reused from line to line, so a draw that keeps their storage allocates nothing.
-using LineDraw = std::function<void(QList<QList<qint16>>& line)>;
+// Draws one line into a buffer holding each pool's numbers after the last, in the order
+// the pools were given: the quick-pick draws fill it just so.
+using LineDraw = std::function<void(std::span<qint16> line)>;
 
 // Consecutive lines are sorted into this many classes by the sum of their numbers; the
 // pairs of classes show whether a line depends on the one before it.
@@ -35,7 +36,7 @@ struct PoolCounts {
     Pool pool;
     QList<qint64> counts;       // how often each number came up; index 0 is pool.lower
     QList<qint64> lowestCounts; // sorted pools: how often each number led its line
-    qint64 strays = 0;          // numbers outside the pool, or lines of the wrong length
+    qint64 strays = 0;          // numbers outside the pool: a faulty draw
 };
 
 struct DrawCounts {

@@ -1,7 +1,9 @@
 #include "fairness/DrawCounts.h"
+#include "fairness/FairnessCheck.h"
 #include "fairness/Statistics.h"
 #include "picker/NumberPicker.h"
 #include "picker/RandomNumber.h"
+#include "quickpicks/LotteryList.h"
 #include "runtime/RandomSource.h"
 
 #include <QFile>
@@ -18,17 +20,16 @@ Pool MainPool(qint16 count, qint16 size) {
 
 // The picker's own draw of a sorted line, as the main window makes it.
 LineDraw PickerDraw(qint16 count, qint16 size) {
-    return [count, size](QList<QList<qint16>>& line) {
-        DrawNumbers(line[0], count, size);
-        SortNumbers(line[0]);
+    return [count, size, numbers = NumberSet()](std::span<qint16> line) mutable {
+        DrawNumbers(numbers, count, size);
+        SortNumbers(numbers);
+        std::copy(numbers.cbegin(), numbers.cend(), line.begin());
     };
 }
 
-// Four digits 0..9 with repeats, kept in drawn order.
-void DigitsDraw(QList<QList<qint16>>& line) {
-    line[0].resize(4);
-    for (qint16& digit : line[0])
-        digit = RandomNumber(0, 9);
+QuickPool LotteryPool(const char* key) {
+    modORV::LoadLotteries();
+    return *QuickPool::FromRecord(*LotteryList::FindByKey(QString::fromLatin1(key)));
 }
 
 } // namespace
@@ -43,7 +44,7 @@ private slots:
     void cleanup() { RandomSource::FreezeClock(std::nullopt); }
 
     void fixedSeedGivesExactCounts() {
-        const DrawCounts counts = CountDraws({MainPool(3, 7)}, 50, PickerDraw(3, 7));
+        const DrawCounts counts = CheckPool(*QuickPool::FromEntries(3, 7), 50);
         QCOMPARE(counts.draws, 50);
         QVERIFY(!counts.cancelled);
         QCOMPARE(counts.pools[0].counts, (QList<qint64>{27, 15, 25, 20, 18, 22, 23}));
@@ -56,24 +57,31 @@ private slots:
         QCOMPARE(pairs, 49);
     }
 
+    // The program's own draws, user pools and catalogue records alike, pass every test.
     void fairDrawsAreJudgedFair_data() {
-        QTest::addColumn<Pool>("pool");
-        QTest::addColumn<LineDraw>("draw");
-        QTest::addRow("6 from 49") << MainPool(6, 49) << PickerDraw(6, 49);
-        QTest::addRow("8 from 9") << MainPool(8, 9) << PickerDraw(8, 9);
-        QTest::addRow("1 from 99") << MainPool(1, 99) << PickerDraw(1, 99);
-        QTest::addRow("digits with repeats")
-            << Pool{QStringLiteral("Digits"), 0, 9, 4, true, false} << LineDraw(DigitsDraw);
+        QTest::addColumn<QString>("lottery"); // empty: the user's pools below
+        QTest::addColumn<QList<int>>("entries");
+        QTest::addColumn<int>("tests");
+        QTest::addRow("6 from 49") << QString() << QList<int>{6, 49, 0, 0} << 3;
+        QTest::addRow("8 from 9") << QString() << QList<int>{8, 9, 0, 0} << 3;
+        QTest::addRow("1 from 99 + 2 from 3") << QString() << QList<int>{1, 99, 2, 3} << 5;
+        QTest::addRow("euromillions") << "euromillions" << QList<int>() << 5;
+        QTest::addRow("play4: repeats, unsorted") << "play4" << QList<int>() << 2;
     }
     void fairDrawsAreJudgedFair() {
-        QFETCH(Pool, pool);
-        QFETCH(LineDraw, draw);
-        const DrawCounts counts = CountDraws({pool}, 200000, draw);
-        const QString fair = QStringLiteral("consistent with a fair draw");
-        QCOMPARE(Verdict(UniformTest(counts.pools[0], counts.draws)), fair);
-        if (pool.sorted)
-            QCOMPARE(Verdict(LowestTest(counts.pools[0], counts.draws)), fair);
-        QCOMPARE(Verdict(SerialTest(counts)), fair);
+        QFETCH(QString, lottery);
+        QFETCH(QList<int>, entries);
+        QFETCH(int, tests);
+        const QuickPool pool = lottery.isEmpty()
+                                   ? *QuickPool::FromEntries(entries[0], entries[1], entries[2], entries[3])
+                                   : LotteryPool(qPrintable(lottery));
+        const DrawCounts counts = CheckPool(pool, 200000);
+        const QList<JudgedTest> judged = JudgeCounts(counts);
+        QCOMPARE(judged.size(), tests);
+        for (const JudgedTest& test : judged)
+            QVERIFY2(!test.test.Suspicious() && test.test.Testable(), qPrintable(ResultLine(test)));
+        for (const PoolCounts& poolCounts : counts.pools)
+            QCOMPARE(poolCounts.strays, 0);
     }
 
     // Faulty sources, each the kind of fault the check exists to show.
@@ -83,28 +91,28 @@ private slots:
         QTest::addColumn<bool>("serialSuspicious");
         const LineDraw fair = PickerDraw(6, 49);
         // One line in 50 without a 1 gets a 1 in place of its first number.
-        QTest::addRow("favours one number") << LineDraw([fair](QList<QList<qint16>>& line) {
+        QTest::addRow("favours one number") << LineDraw([fair](std::span<qint16> line) {
             fair(line);
-            if (!line[0].contains(1) && RandomNumber(1, 50) == 1)
-                line[0][0] = 1;
+            if (std::find(line.begin(), line.end(), 1) == line.end() && RandomNumber(1, 50) == 1)
+                line[0] = 1;
         }) << true << false;
         // Every line comes twice.
-        QTest::addRow("repeats each line") << LineDraw([fair, odd = false](QList<QList<qint16>>& line) mutable {
+        QTest::addRow("repeats each line") << LineDraw([fair, odd = false](std::span<qint16> line) mutable {
             odd = !odd;
             if (odd)
                 fair(line);
         }) << true << true;
         // Every second line mirrors the one before it (x -> 50 - x): each number still
         // comes up as often as it should, only the order of the lines gives it away.
-        QTest::addRow("mirrors the line before") << LineDraw([fair, odd = false](QList<QList<qint16>>& line) mutable {
+        QTest::addRow("mirrors the line before") << LineDraw([fair, odd = false](std::span<qint16> line) mutable {
             odd = !odd;
             if (odd) {
                 fair(line);
                 return;
             }
-            for (qint16& number : line[0])
+            for (qint16& number : line)
                 number = qint16(50 - number);
-            SortNumbers(line[0]);
+            std::sort(line.begin(), line.end());
         }) << false << true;
     }
     void faultyDrawsAreJudgedSuspicious() {
@@ -130,7 +138,7 @@ private slots:
             reported = done;
             cancel = true;
         };
-        const DrawCounts counts = CountDraws({MainPool(6, 49)}, 10000000, PickerDraw(6, 49), control);
+        const DrawCounts counts = CheckPool(*QuickPool::FromEntries(6, 49), kMostDraws, control);
         QVERIFY(counts.cancelled);
         QCOMPARE(counts.draws, reported);
         QVERIFY(counts.draws > 0 && counts.draws <= 4096);
