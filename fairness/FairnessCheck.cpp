@@ -23,7 +23,8 @@ QList<JudgedTest> JudgeCounts(const DrawCounts& counts) {
     QList<JudgedTest> tests;
     for (const PoolCounts& pool : counts.pools) {
         tests << JudgedTest{pool.pool.title, UniformTest(pool, counts.draws)};
-        if (pool.pool.sorted)
+        // A line of one number leads with it, so that test would only repeat the one above.
+        if (pool.pool.sorted && pool.pool.count > 1)
             tests << JudgedTest{Text::tr("%1, lowest of each line").arg(pool.pool.title),
                                 LowestTest(pool, counts.draws)};
     }
