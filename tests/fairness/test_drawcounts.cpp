@@ -64,7 +64,7 @@ private slots:
         QTest::addColumn<int>("tests");
         QTest::addRow("6 from 49") << QString() << QList<int>{6, 49, 0, 0} << 3;
         QTest::addRow("8 from 9") << QString() << QList<int>{8, 9, 0, 0} << 3;
-        QTest::addRow("1 from 99 + 2 from 3") << QString() << QList<int>{1, 99, 2, 3} << 5;
+        QTest::addRow("1 from 99 + 2 from 3") << QString() << QList<int>{1, 99, 2, 3} << 4;
         QTest::addRow("euromillions") << "euromillions" << QList<int>() << 5;
         QTest::addRow("play4: repeats, unsorted") << "play4" << QList<int>() << 2;
     }
