@@ -5,6 +5,7 @@
 #include "catalogue/modORV.h"
 #include "dialogs/frmLeagueTable.h"
 #include "dialogs/frmOdds.h"
+#include "dialogs/frmQuickPicks.h"
 #include "picker/modCommon_Text.h"
 #include "promo/LinkHosts.h"
 #include "promo/LinkLabel.h"
@@ -16,7 +17,9 @@
 #include "runtime/SystemColors.h"
 #include "runtime/WindowLook.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -33,6 +36,8 @@ frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
     connect(ui->mnuExit, &QAction::triggered, this, &frmOrvanta::mnuExit_Click);
     connect(ui->mnuOdds, &QAction::triggered, this, &frmOrvanta::mnuOdds_Click);
     connect(ui->mnuLeagueTable, &QAction::triggered, this, &frmOrvanta::mnuLeagueTable_Click);
+    connect(ui->mnuQuickPicks, &QAction::triggered, this, &frmOrvanta::mnuQuickPicks_Click);
+    connect(ui->mnuCopyResults, &QAction::triggered, this, &frmOrvanta::mnuCopyResults_Click);
     connect(ui->mnuContents, &QAction::triggered, this, &frmOrvanta::mnuContents_Click);
     connect(ui->mnuAbout, &QAction::triggered, this, &frmOrvanta::mnuAbout_Click);
 
@@ -42,6 +47,14 @@ frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, ui->cmdGenerate, &QPushButton::click);
     }
+    // The result lines are labels, which cannot be selected: their own menu and Ctrl+C copy
+    // them. An entry field keeps Ctrl+C for its selected text (see eventFilter).
+    for (QLabel* line : {ui->lblResults, ui->lblPowerball}) {
+        line->setContextMenuPolicy(Qt::ActionsContextMenu);
+        line->addAction(ui->mnuCopyResults);
+    }
+    auto* copy = new QShortcut(QKeySequence::Copy, this);
+    connect(copy, &QShortcut::activated, this, &frmOrvanta::mnuCopyResults_Click);
     OnLabelClicked(ui->lblVisit, [this] { lblVisit_Click(); });
     OnLabelClicked(ui->lblDYK, [this] { lblDYK_Click(); });
     OnLabelClicked(ui->lblMoreInfo, [this] { lblMoreInfo_Click(); });
@@ -161,6 +174,21 @@ void frmOrvanta::mnuLeagueTable_Click() {
     table.exec();
 }
 
+void frmOrvanta::mnuQuickPicks_Click() {
+    frmQuickPicks picks(*this, settingsPath);
+    picks.exec();
+}
+
+void frmOrvanta::mnuCopyResults_Click() {
+    // Before the first press the line holds the program's name, which is nobody's numbers;
+    // whatever the clipboard holds then stays.
+    if (!numbersShown)
+        return;
+    const QString main = ui->lblResults->text().trimmed();
+    const QString powerball = ui->lblPowerball->text().trimmed();
+    QGuiApplication::clipboard()->setText(powerball.isEmpty() ? main : main + QStringLiteral("; ") + powerball);
+}
+
 void frmOrvanta::mnuContents_Click() {
     modCommon_Internet::OpenLink(QStringLiteral("welcome.html"), modCommon_Internet::SW_SHOWNORMAL);
 }
@@ -193,6 +221,15 @@ bool frmOrvanta::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         if (auto* field = qobject_cast<QLineEdit*>(watched))
             modCommon_Text::SelectAllText(field);
+    }
+    // With nothing selected a field has nothing of its own to copy, so Ctrl+C there copies
+    // the drawn numbers as it does anywhere else in the window.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (auto* field = qobject_cast<QLineEdit*>(watched); field && !field->hasSelectedText()) {
+            mnuCopyResults_Click();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -229,6 +266,7 @@ int frmOrvanta::PowerballValue() const {
 
 void frmOrvanta::SetResultsCaption(const QString& caption) {
     ui->lblResults->setText(caption);
+    numbersShown = !caption.trimmed().isEmpty();
 }
 
 void frmOrvanta::SetPowerballCaption(const QString& caption) {

@@ -33,6 +33,9 @@ public:
     void mnuExit_Click();
     void mnuOdds_Click();
     void mnuLeagueTable_Click();
+    void mnuQuickPicks_Click();
+    // Copies the drawn numbers as shown, both lines joined: "3, 11, 19; Powerball(s): 7".
+    void mnuCopyResults_Click();
     void mnuContents_Click();
     void mnuAbout_Click();
     void lblVisit_Click();
@@ -78,4 +81,5 @@ private:
     TipPanel tips;
     std::function<QString()> settingsPath;
     bool centred = false;
+    bool numbersShown = false; // the result line holds drawn numbers
 };

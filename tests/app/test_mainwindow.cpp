@@ -8,9 +8,11 @@
 #include "tests/support/UrlRecorder.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +173,8 @@ private slots:
                                       << "frmLeagueTable";
         QTest::addRow("about") << "mnuAbout"
                                << "frmAbout";
+        QTest::addRow("quick picks") << "mnuQuickPicks"
+                                     << "frmQuickPicks";
     }
     void menusOpenTheirWindowsModally() {
         QFETCH(QString, menu);
@@ -183,6 +187,58 @@ private slots:
         });
         action->trigger();
         QCOMPARE(opened, window_);
+    }
+
+    void quickPicksFollowTheLeagueTable() {
+        const QList<QAction*> items = ui->mnuLottery->actions();
+        QCOMPARE(items.indexOf(ui->mnuQuickPicks), items.indexOf(ui->mnuLeagueTable) + 1);
+        QCOMPARE(ui->mnuQuickPicks->text(), QStringLiteral("&Quick Picks..."));
+    }
+
+    // The drawn numbers as shown, from the result lines' own menu and from Ctrl+C wherever
+    // no text is selected.
+    void copyTakesTheDrawnNumbers_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("menu of the result line") << "menu";
+        QTest::addRow("Ctrl+C on the button") << "button";
+        QTest::addRow("Ctrl+C in a field with nothing selected") << "field";
+    }
+
+    void copyTakesTheDrawnNumbers() {
+        QFETCH(QString, how);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText("before");
+        ui->mnuCopyResults->trigger();
+        QCOMPARE(clipboard->text(), QStringLiteral("before")); // nothing drawn yet
+
+        ui->txtK->setText("6");
+        ui->txtN->setText("49");
+        ui->chkPowerball->setCheckState(Qt::Checked);
+        ui->txtK_extra->setText("1");
+        ui->txtN_extra->setText("26");
+        window->cmdGenerate_Click();
+        const QString shown = ui->lblResults->text().trimmed() + "; " + ui->lblPowerball->text().trimmed();
+        QVERIFY(shown.contains(QRegularExpression("^\\d+(, \\d+){5}; Powerball\\(s\\): \\d+$")));
+
+        if (how == "menu") {
+            QVERIFY(ui->lblResults->actions().contains(ui->mnuCopyResults));
+            QCOMPARE(ui->lblResults->contextMenuPolicy(), Qt::ActionsContextMenu);
+            ui->mnuCopyResults->trigger();
+        } else if (how == "button") {
+            ui->cmdGenerate->setFocus();
+            QTest::keySequence(ui->cmdGenerate, QKeySequence::Copy);
+        } else {
+            ui->txtN->setFocus();
+            ui->txtN->deselect();
+            QTest::keySequence(ui->txtN, QKeySequence::Copy);
+        }
+        QCOMPARE(clipboard->text(), shown);
+
+        // Selected text in a field is the field's own to copy.
+        ui->txtN->setFocus();
+        ui->txtN->selectAll();
+        QTest::keySequence(ui->txtN, QKeySequence::Copy);
+        QCOMPARE(clipboard->text(), QStringLiteral("49"));
     }
 
     void firstRunStartsEmptyAndCloseWritesEveryKey() {
