@@ -56,9 +56,9 @@ void FairnessCheck(benchmark::State& state) {
     CompareWith(state, "FisherYates");
 }
 
-BENCHMARK(ProgramDraw)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(FisherYates)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(FairnessCheck)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ProgramDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(FisherYates)->Unit(benchmark::kMillisecond);
+BENCHMARK(FairnessCheck)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

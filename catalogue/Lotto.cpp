@@ -129,10 +129,9 @@ void Lotto::SortMainBalls() {
 qint16 Lotto::PickBall(qint32 lower, qint32 upper, qint16 x1, qint16 x2, qint16 x3, qint16 x4,
                        qint16 x5, qint16 x6) {
     for (;;) {
-        RandomSource::Randomize();
         // The value has 24 bits, so floor(value * n + lower) is found exactly in whole
         // numbers, at a fraction of the cost of the floating-point conversions.
-        const auto bits = static_cast<qint64>(RandomSource::Rnd() * 16777216.0f);
+        const auto bits = static_cast<qint64>(RandomSource::RandomizedRnd() * 16777216.0f);
         const qint64 n = qint64(upper) - qint64(lower) + 1;
         // bits < 2^24 keeps the value within lower..upper, and the callers' bounds are 16-bit.
         const auto v = static_cast<qint16>(qint64(lower) + ((bits * n) >> 24));

@@ -5,6 +5,10 @@
 #include <atomic>
 #include <chrono>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
 namespace {
 
 // splitmix64's output function: a cheap, well-mixed 64-bit bijection.
@@ -42,34 +46,64 @@ struct HeldReading {
 #endif
 thread_local HeldReading heldReading;
 
+// The processor's time-stamp counter where there is one: the finest clock there is, read
+// in a fraction of the time the system clock takes, which matters at one reading per line.
+qint64 ClockTicks() {
+#if defined(__x86_64__) || defined(__i386__)
+    return static_cast<qint64>(__rdtsc());
+#else
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
+}
+
 quint64 MixedClockReading(const Generator& generator) {
     if (generator.frozenClock)
         return Mix(static_cast<quint64>(*generator.frozenClock));
     if (heldReading.held)
         return heldReading.mixed;
-    const qint64 reading = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                               std::chrono::steady_clock::now().time_since_epoch())
-                               .count();
-    return Mix(static_cast<quint64>(reading));
+    return Mix(static_cast<quint64>(ClockTicks()));
 }
 
 } // namespace
 
 namespace RandomSource {
 
+namespace {
+
+quint64 Reseeded(quint64 state, quint64 mixedReading) {
+    return Mix(state + kGoldenGamma) ^ mixedReading;
+}
+
+float ValueOf(quint64 state) {
+    const quint64 bits = Mix(state) >> 40; // 24 bits: exact in a float
+    return static_cast<float>(bits) / 16777216.0f;
+}
+
+} // namespace
+
 void Randomize() {
     Generator& generator = TheGenerator();
     const quint64 mixedReading = MixedClockReading(generator);
     const quint64 state = generator.state.load(std::memory_order_relaxed);
-    generator.state.store(Mix(state + kGoldenGamma) ^ mixedReading, std::memory_order_relaxed);
+    generator.state.store(Reseeded(state, mixedReading), std::memory_order_relaxed);
 }
 
 float Rnd() {
     Generator& generator = TheGenerator();
     const quint64 state = generator.state.load(std::memory_order_relaxed) + kGoldenGamma;
     generator.state.store(state, std::memory_order_relaxed);
-    const quint64 bits = Mix(state) >> 40; // 24 bits: exact in a float
-    return static_cast<float>(bits) / 16777216.0f;
+    return ValueOf(state);
+}
+
+float RandomizedRnd() {
+    Generator& generator = TheGenerator();
+    const quint64 mixedReading = MixedClockReading(generator);
+    const quint64 state =
+        Reseeded(generator.state.load(std::memory_order_relaxed), mixedReading) + kGoldenGamma;
+    generator.state.store(state, std::memory_order_relaxed);
+    return ValueOf(state);
 }
 
 ClockHold::ClockHold() : m_outermost(!heldReading.held) {

@@ -15,6 +15,10 @@ void Randomize();
 // The next value: uniform in [0, 1), with 24 random bits.
 float Rnd();
 
+// Randomize() and then Rnd(), the pair every pick makes, in one step: the same value, at
+// one reading and one writing of the state instead of two.
+float RandomizedRnd();
+
 // While one lives, the re-seeds of the calling thread mix the clock reading taken when it
 // was made instead of reading the clock again. A draw holds one for each line: its picks
 // fall within a microsecond of each other, where a fresh reading would add next to nothing,
