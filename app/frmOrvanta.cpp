@@ -193,7 +193,8 @@ void frmOrvanta::mnuCopyResults_Click() {
         return;
     const QString main = ui->lblResults->text().trimmed();
     const QString powerball = ui->lblPowerball->text().trimmed();
-    QGuiApplication::clipboard()->setText(powerball.isEmpty() ? main : main + QStringLiteral("; ") + powerball);
+    QGuiApplication::clipboard()->setText(
+        powerball.isEmpty() ? main : main + QStringLiteral("; ") + powerball);
 }
 
 void frmOrvanta::mnuContents_Click() {

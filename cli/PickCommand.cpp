@@ -95,9 +95,9 @@ int PickCommand::Run(const QStringList& arguments) {
                                         tr("Shows these options and ends."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
                                            tr("Shows the version and ends."));
-    const QCommandLineOption linesOption({QStringLiteral("n"), QStringLiteral("lines")},
-                                         tr("Draws <count> lines, 1 to 1,000,000 (1 if not given)."),
-                                         tr("count"));
+    const QCommandLineOption linesOption(
+        {QStringLiteral("n"), QStringLiteral("lines")},
+        tr("Draws <count> lines, 1 to 1,000,000 (1 if not given)."), tr("count"));
     const QCommandLineOption extraOption(
         {QStringLiteral("e"), QStringLiteral("extra")},
         tr("Adds a second pool: <K> more numbers, 1 or 2, from 1 to <N> (at most 99)."),
@@ -122,8 +122,8 @@ int PickCommand::Run(const QStringList& arguments) {
                                           tr("Writes text, csv or json (text if not given)."),
                                           QStringLiteral("text|csv|json"));
     for (const QCommandLineOption& option :
-         {helpOption, versionOption, linesOption, extraOption, lotteryOption, listOption, oddsOption,
-          fairnessOption, formatOption})
+         {helpOption, versionOption, linesOption, extraOption, lotteryOption, listOption,
+          oddsOption, fairnessOption, formatOption})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("K"),
                                  tr("How many numbers each line holds, 1 to 9."));
@@ -203,7 +203,8 @@ int PickCommand::Run(const QStringList& arguments) {
         const QString key = parser.value(lotteryOption);
         const modORV::LottoRef record = LotteryList::FindByKey(key);
         if (!record)
-            return Fail(tr("there is no lottery with the key \"%1\"; --list shows them all").arg(key));
+            return Fail(
+                tr("there is no lottery with the key \"%1\"; --list shows them all").arg(key));
         pool = QuickPool::FromRecord(*record);
         if (!pool)
             return Fail(tr("the lottery \"%1\" cannot be drawn").arg(key));
@@ -212,8 +213,9 @@ int PickCommand::Run(const QStringList& arguments) {
             return Fail(tr("no pool given: say how many numbers from how many, for example "
                            "\"6 49\", or name a lottery with --lottery"));
         if (positional.size() == 1)
-            return Fail(tr("the size of the main pool is missing after \"%1\", for example \"6 49\"")
-                            .arg(positional[0]));
+            return Fail(
+                tr("the size of the main pool is missing after \"%1\", for example \"6 49\"")
+                    .arg(positional[0]));
         if (positional.size() > 2)
             return Fail(tr("unexpected argument \"%1\"").arg(positional[2]));
         const std::optional<int> k = WholeNumber(positional[0], 1, 9);
@@ -226,7 +228,8 @@ int PickCommand::Run(const QStringList& arguments) {
             return Fail(tr("the main pool must be a whole number from 1 to 99, not \"%1\"")
                             .arg(positional[1]));
         if (*k > *n)
-            return Fail(tr("%1 different numbers cannot be drawn from a pool of %2").arg(*k).arg(*n));
+            return Fail(
+                tr("%1 different numbers cannot be drawn from a pool of %2").arg(*k).arg(*n));
         int kExtra = 0;
         int nExtra = 0;
         if (extra.given) {
@@ -272,7 +275,8 @@ bool PickCommand::WriteOdds(const QuickPool& pool, qsizetype count, QuickFormat:
                      ',' + CsvField(perLine) + ',' + CsvField(forLines) + '\n');
     case QuickFormat::Format::Json: {
         QJsonObject odds;
-        odds.insert(QStringLiteral("outcomes"), outcomes ? QJsonValue(qint64(*outcomes)) : QJsonValue());
+        odds.insert(QStringLiteral("outcomes"),
+                    outcomes ? QJsonValue(qint64(*outcomes)) : QJsonValue());
         odds.insert(QStringLiteral("lines"), qint64(count));
         odds.insert(QStringLiteral("per_line"), perLine);
         odds.insert(QStringLiteral("for_lines"), forLines);

@@ -123,7 +123,8 @@ void frmQuickPicks::Form_Load() {
     const int at = ui->cboLottery->findData(key.toLower());
     ui->cboLottery->setCurrentIndex(at >= 0 ? at : 0);
     bool numeric = false;
-    const int count = modCommon_INI::ReadINI(kSection, QStringLiteral("lines"), path).toInt(&numeric);
+    const int count =
+        modCommon_INI::ReadINI(kSection, QStringLiteral("lines"), path).toInt(&numeric);
     ui->txtLines->setValue(numeric && count >= ui->txtLines->minimum() &&
                                    count <= ui->txtLines->maximum()
                                ? count
@@ -250,7 +251,8 @@ void frmQuickPicks::cmdSave_Click() {
     const QString path = savePathAsker(this, &filter);
     if (path.isEmpty())
         return;
-    const bool csv = filter == CsvFilter() || path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+    const bool csv =
+        filter == CsvFilter() || path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
     const QByteArray bytes =
         QuickFormat::FormatLines(lines, csv ? QuickFormat::Format::Csv : QuickFormat::Format::Text);
     // Written beside the old file and renamed over it, so a failure leaves the old one whole.
@@ -280,15 +282,20 @@ void frmQuickPicks::PrintLines(QPrinter& printer) const {
     if (!painter.begin(&printer))
         return;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect area(0, 0, page.width(), page.height());
+    PaintPage(painter, QRect(0, 0, page.width(), page.height()));
+    painter.end();
+}
 
+void frmQuickPicks::PaintPage(QPainter& painter, const QRect& area) const {
+    if (!pool || lines.Count() == 0)
+        return;
     QFont titleFont = DesignFont(14, true);
     QFont textFont = DesignFont(10);
     const QString heading = QLocale().toString(QDate::currentDate(), QLocale::LongFormat) +
                             QLatin1Char('\n') + pool->PoolsText() + QLatin1Char('\n') + OddsText();
     painter.setFont(titleFont);
-    QRect used = painter.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                      pool->Title());
+    QRect used =
+        painter.boundingRect(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, pool->Title());
     painter.drawText(used, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, pool->Title());
     int top = used.bottom() + used.height() / 2;
     painter.setFont(textFont);
@@ -299,10 +306,11 @@ void frmQuickPicks::PrintLines(QPrinter& printer) const {
 
     QStringList rows;
     for (qsizetype line = 0; line < lines.Count(); ++line)
-        rows << QStringLiteral("%1.  %2").arg(line + 1).arg(QuickFormat::TextLine(lines.Main(line), lines.Extra(line)));
+        rows << QStringLiteral("%1.  %2").arg(line + 1).arg(
+            QuickFormat::TextLine(lines.Main(line), lines.Extra(line)));
 
     // The lines go in columns, and the type gets smaller until every line fits the page.
-    for (qreal size = 10; ; size -= 0.5) {
+    for (qreal size = 10;; size -= 0.5) {
         textFont.setPointSizeF(size);
         painter.setFont(textFont);
         const QFontMetrics metrics = painter.fontMetrics();
@@ -317,12 +325,11 @@ void frmQuickPicks::PrintLines(QPrinter& printer) const {
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const int column = static_cast<int>(i / perColumn);
             const int row = static_cast<int>(i % perColumn);
-            painter.drawText(column * (widest + gap), top + row * metrics.lineSpacing() + metrics.ascent(),
-                             rows[i]);
+            painter.drawText(column * (widest + gap),
+                             top + row * metrics.lineSpacing() + metrics.ascent(), rows[i]);
         }
         break;
     }
-    painter.end();
 }
 
 void frmQuickPicks::cmdHelp_Click() {

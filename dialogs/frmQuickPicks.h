@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
 class QPrinter;
+class QRect;
 
 namespace Ui {
 class frmQuickPicks;
@@ -51,6 +53,8 @@ public:
 
     // The drawn lines on one page: the lottery's title, its pools, the date and the odds.
     void PrintLines(QPrinter& printer) const;
+    // The same page painted into an area of any device.
+    void PaintPage(QPainter& painter, const QRect& area) const;
 
     // Every way of closing ends here, so the choices are kept whichever way it was.
     void done(int result) override;

@@ -23,14 +23,17 @@ public:
         return {m_Numbers.data() + Offset(line), static_cast<std::size_t>(m_MainCount)};
     }
     std::span<const qint16> Extra(qsizetype line) const {
-        return {m_Numbers.data() + Offset(line) + m_MainCount, static_cast<std::size_t>(m_ExtraCount)};
+        return {m_Numbers.data() + Offset(line) + m_MainCount,
+                static_cast<std::size_t>(m_ExtraCount)};
     }
 
     void Reserve(qsizetype lines) {
         m_Numbers.reserve(static_cast<std::size_t>(lines) *
                           static_cast<std::size_t>(m_MainCount + m_ExtraCount));
     }
-    void Append(std::span<const qint16> line) { m_Numbers.insert(m_Numbers.end(), line.begin(), line.end()); }
+    void Append(std::span<const qint16> line) {
+        m_Numbers.insert(m_Numbers.end(), line.begin(), line.end());
+    }
 
     // True when the pool holds fewer different lines than were asked for, so that every one
     // of them is here instead.
@@ -39,7 +42,8 @@ public:
 
 private:
     std::size_t Offset(qsizetype line) const {
-        return static_cast<std::size_t>(line) * static_cast<std::size_t>(m_MainCount + m_ExtraCount);
+        return static_cast<std::size_t>(line) *
+               static_cast<std::size_t>(m_MainCount + m_ExtraCount);
     }
 
     int m_MainCount = 0;

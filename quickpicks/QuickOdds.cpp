@@ -30,8 +30,8 @@ QString Summary(const QuickPool& pool, qsizetype lines) {
     const std::optional<quint64> outcomes = OutcomesPerLine(pool);
     if (!outcomes)
         return QCoreApplication::translate("QuickOdds", "odds not available");
-    const QString perLine =
-        QCoreApplication::translate("QuickOdds", "%1 per line").arg(OddsCalculator::OddsText(*outcomes));
+    const QString perLine = QCoreApplication::translate("QuickOdds", "%1 per line")
+                                .arg(OddsCalculator::OddsText(*outcomes));
     if (lines <= 1)
         return perLine;
     return QCoreApplication::translate("QuickOdds", "%1; %2 lines: %3")

@@ -46,6 +46,17 @@ public:
         m_Mask = size - 1;
     }
 
+    // Asks for the line's slot ahead of its Insert. A million lines spread over tens of
+    // megabytes, so nearly every slot is a cache miss; asked for a batch at a time, the misses
+    // overlap instead of coming one after another.
+    void Prefetch(const PackedLine& line) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&m_Slots[Hash(line) & m_Mask]);
+#else
+        Q_UNUSED(line);
+#endif
+    }
+
     // False when the line was there already.
     bool Insert(const PackedLine& line) {
         std::size_t at = Hash(line) & m_Mask;
@@ -141,15 +152,18 @@ LineDraw DrawFor(const QuickPool& pool) {
 
 QuickLines AllLines(const QuickPool& pool) {
     QuickLines lines(pool.MainDrawn(), pool.ExtraDrawn());
-    if (const std::optional<quint64> distinct = pool.DistinctLines(); distinct && *distinct <= 4 * kMaxLines)
+    if (const std::optional<quint64> distinct = pool.DistinctLines();
+        distinct && *distinct <= 4 * kMaxLines)
         lines.Reserve(static_cast<qsizetype>(*distinct));
     std::vector<qint16> line(static_cast<std::size_t>(pool.NumbersPerLine()));
     const std::span<qint16> main(line.data(), static_cast<std::size_t>(pool.MainDrawn()));
-    const std::span<qint16> extra(line.data() + pool.MainDrawn(), static_cast<std::size_t>(pool.ExtraDrawn()));
-    ForEachSequence(main, pool.MainLower(), pool.MainUpper(), pool.MainRepeats(), pool.Sorted(), [&] {
-        ForEachSequence(extra, pool.ExtraLower(), pool.ExtraUpper(), false, true,
-                        [&] { lines.Append(line); });
-    });
+    const std::span<qint16> extra(line.data() + pool.MainDrawn(),
+                                  static_cast<std::size_t>(pool.ExtraDrawn()));
+    ForEachSequence(main, pool.MainLower(), pool.MainUpper(), pool.MainRepeats(), pool.Sorted(),
+                    [&] {
+                        ForEachSequence(extra, pool.ExtraLower(), pool.ExtraUpper(), false, true,
+                                        [&] { lines.Append(line); });
+                    });
     return lines;
 }
 
@@ -189,12 +203,24 @@ QuickLines DrawLines(const QuickPool& pool, qsizetype count, const LineDraw& dra
     // draws on average. The bound only stops a draw that keeps giving the same lines.
     LineSet seen(count);
     result.Reserve(count);
-    std::vector<qint16> line(static_cast<std::size_t>(pool.NumbersPerLine()));
+    const auto width = static_cast<std::size_t>(pool.NumbersPerLine());
+    constexpr qsizetype kBatch = 32;
+    std::vector<qint16> batch(kBatch * width);
+    std::array<PackedLine, kBatch> packed;
     const qsizetype attemptLimit = 64 * count + 1024;
-    for (qsizetype attempts = 0; result.Count() < count && attempts < attemptLimit; ++attempts) {
-        draw(line);
-        if (seen.Insert(Pack(line)))
-            result.Append(line);
+    for (qsizetype attempts = 0; result.Count() < count && attempts < attemptLimit;) {
+        const qsizetype size = qMin(kBatch, count - result.Count());
+        for (qsizetype i = 0; i < size; ++i) {
+            const std::span<qint16> line(batch.data() + static_cast<std::size_t>(i) * width, width);
+            draw(line);
+            packed[static_cast<std::size_t>(i)] = Pack(line);
+            seen.Prefetch(packed[static_cast<std::size_t>(i)]);
+        }
+        attempts += size;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (seen.Insert(packed[static_cast<std::size_t>(i)]))
+                result.Append({batch.data() + static_cast<std::size_t>(i) * width, width});
+        }
     }
     return result;
 }
@@ -212,8 +238,8 @@ QString ShortfallText(const QuickLines& lines, qsizetype asked) {
     if (count == 1)
         return QCoreApplication::translate("QuickPicker",
                                            "Only 1 line exists for this pool; it is given.");
-    return QCoreApplication::translate("QuickPicker",
-                                       "Only %1 different lines exist for this pool; all %1 are given.")
+    return QCoreApplication::translate(
+               "QuickPicker", "Only %1 different lines exist for this pool; all %1 are given.")
         .arg(count);
 }
 

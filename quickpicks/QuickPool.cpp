@@ -16,8 +16,8 @@ constexpr int kLargestNumber = 255;
 std::optional<quint64> Sequences(int n, int k, bool repeats, bool sorted) {
     if (repeats && sorted)
         return OddsCalculator::Combinations(n + k - 1, k);
-    std::optional<quint64> count = repeats ? std::optional<quint64>(1)
-                                           : OddsCalculator::Combinations(n, k);
+    std::optional<quint64> count =
+        repeats ? std::optional<quint64>(1) : OddsCalculator::Combinations(n, k);
     if (!count)
         return std::nullopt;
     if (sorted)
@@ -32,7 +32,10 @@ std::optional<quint64> Sequences(int n, int k, bool repeats, bool sorted) {
 }
 
 QString Range(int drawn, int lower, int upper) {
-    return QCoreApplication::translate("QuickPool", "%1 from %2-%3").arg(drawn).arg(lower).arg(upper);
+    return QCoreApplication::translate("QuickPool", "%1 from %2-%3")
+        .arg(drawn)
+        .arg(lower)
+        .arg(upper);
 }
 
 } // namespace
@@ -95,8 +98,8 @@ std::optional<QuickPool> QuickPool::FromRecord(const Lotto& record) {
     // The record's draw fills seven main slots and two extra slots, different unless the
     // main pool allows repeats; outside these limits it draws nothing at all.
     const int mainSize = record.MainUpper() - record.MainLower() + 1;
-    if (record.MainBalls() < 1 || record.MainBalls() > Lotto::kMainSlots || record.MainLower() < 0 ||
-        record.MainUpper() > kLargestNumber || mainSize < 1 ||
+    if (record.MainBalls() < 1 || record.MainBalls() > Lotto::kMainSlots ||
+        record.MainLower() < 0 || record.MainUpper() > kLargestNumber || mainSize < 1 ||
         (!record.MainDuplicate() && mainSize < Lotto::kMainSlots))
         return std::nullopt;
     const int extraSize = record.ExtraUpper() - record.ExtraLower() + 1;
@@ -137,8 +140,9 @@ std::optional<quint64> QuickPool::DistinctLines() const {
         Sequences(m_MainUpper - m_MainLower + 1, m_MainDrawn, m_MainRepeats, m_Sorted);
     // The extra numbers always come out different and in ascending order.
     const std::optional<quint64> extra =
-        m_ExtraDrawn > 0 ? OddsCalculator::Combinations(m_ExtraUpper - m_ExtraLower + 1, m_ExtraDrawn)
-                         : std::optional<quint64>(1);
+        m_ExtraDrawn > 0
+            ? OddsCalculator::Combinations(m_ExtraUpper - m_ExtraLower + 1, m_ExtraDrawn)
+            : std::optional<quint64>(1);
     quint64 lines = 0;
     if (!main || !extra || qMulOverflow(*main, *extra, &lines))
         return std::nullopt;

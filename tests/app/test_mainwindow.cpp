@@ -217,7 +217,8 @@ private slots:
         ui->txtK_extra->setText("1");
         ui->txtN_extra->setText("26");
         window->cmdGenerate_Click();
-        const QString shown = ui->lblResults->text().trimmed() + "; " + ui->lblPowerball->text().trimmed();
+        const QString shown =
+            ui->lblResults->text().trimmed() + "; " + ui->lblPowerball->text().trimmed();
         QVERIFY(shown.contains(QRegularExpression("^\\d+(, \\d+){5}; Powerball\\(s\\): \\d+$")));
 
         if (how == "menu") {

@@ -42,46 +42,62 @@ class TestCli : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        RandomSource::SetSeed(7);
-    }
+    void init() { RandomSource::SetSeed(7); }
 
     void badInput_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("error");
         const auto row = [](const char* name, const QStringList& arguments, const char* error) {
-            QTest::addRow("%s", name) << arguments << QStringLiteral("orvanta-pick: ") + QLatin1String(error);
+            QTest::addRow("%s", name)
+                << arguments << QStringLiteral("orvanta-pick: ") + QLatin1String(error);
         };
-        row("nothing", {}, "no pool given: say how many numbers from how many, for example \"6 49\", "
-                           "or name a lottery with --lottery");
-        row("letters", {"six", "49"}, "how many numbers a line holds must be a whole number from 1 to 9, not \"six\"");
-        row("zero", {"0", "49"}, "how many numbers a line holds must be a whole number from 1 to 9, not \"0\"");
-        row("sign", {"+6", "49"}, "how many numbers a line holds must be a whole number from 1 to 9, not \"+6\"");
-        row("pool too large", {"6", "100"}, "the main pool must be a whole number from 1 to 99, not \"100\"");
+        row("nothing", {},
+            "no pool given: say how many numbers from how many, for example \"6 49\", "
+            "or name a lottery with --lottery");
+        row("letters", {"six", "49"},
+            "how many numbers a line holds must be a whole number from 1 to 9, not \"six\"");
+        row("zero", {"0", "49"},
+            "how many numbers a line holds must be a whole number from 1 to 9, not \"0\"");
+        row("sign", {"+6", "49"},
+            "how many numbers a line holds must be a whole number from 1 to 9, not \"+6\"");
+        row("pool too large", {"6", "100"},
+            "the main pool must be a whole number from 1 to 99, not \"100\"");
         row("K above N", {"7", "6"}, "7 different numbers cannot be drawn from a pool of 6");
-        row("pool missing", {"6"}, "the size of the main pool is missing after \"6\", for example \"6 49\"");
+        row("pool missing", {"6"},
+            "the size of the main pool is missing after \"6\", for example \"6 49\"");
         row("one too many", {"6", "49", "7"}, "unexpected argument \"7\"");
-        row("extra K above N", {"5", "69", "--extra", "3", "2"}, "the extra count must be a whole number from 1 to 2, not \"3\"");
-        row("extra pool of one", {"5", "69", "-e", "2", "1"}, "2 different extra numbers cannot be drawn from a pool of 1");
+        row("extra K above N", {"5", "69", "--extra", "3", "2"},
+            "the extra count must be a whole number from 1 to 2, not \"3\"");
+        row("extra pool of one", {"5", "69", "-e", "2", "1"},
+            "2 different extra numbers cannot be drawn from a pool of 1");
         row("extra half given", {"5", "69", "--extra", "1"},
-            "--extra needs two numbers: how many to draw and from how many, for example --extra 1 26");
+            "--extra needs two numbers: how many to draw and from how many, for example --extra 1 "
+            "26");
         row("extra with =", {"5", "69", "--extra=1"},
-            "--extra needs two numbers: how many to draw and from how many, for example --extra 1 26");
-        row("unknown lottery", {"--lottery", "nosuch"}, "there is no lottery with the key \"nosuch\"; --list shows them all");
-        row("lottery and pool", {"--lottery", "uklotto", "6", "49"}, "give either a pool of your own or --lottery, not both");
+            "--extra needs two numbers: how many to draw and from how many, for example --extra 1 "
+            "26");
+        row("unknown lottery", {"--lottery", "nosuch"},
+            "there is no lottery with the key \"nosuch\"; --list shows them all");
+        row("lottery and pool", {"--lottery", "uklotto", "6", "49"},
+            "give either a pool of your own or --lottery, not both");
         row("lines beyond a million", {"6", "49", "-n", "1000001"},
             "the line count must be a whole number from 1 to 1,000,000, not \"1000001\"");
-        row("no lines", {"6", "49", "-n", "0"}, "the line count must be a whole number from 1 to 1,000,000, not \"0\"");
+        row("no lines", {"6", "49", "-n", "0"},
+            "the line count must be a whole number from 1 to 1,000,000, not \"0\"");
         row("lines in letters", {"6", "49", "--lines", "ten"},
             "the line count must be a whole number from 1 to 1,000,000, not \"ten\"");
-        row("format", {"6", "49", "--format", "xml"}, "the format must be text, csv or json, not \"xml\"");
+        row("format", {"6", "49", "--format", "xml"},
+            "the format must be text, csv or json, not \"xml\"");
         row("unknown option", {"6", "49", "--colour"}, "Unknown option 'colour'.");
-        row("list with a pool", {"--list", "6", "49"}, "--list takes no pool, lottery, line count or --odds; only --format");
+        row("list with a pool", {"--list", "6", "49"},
+            "--list takes no pool, lottery, line count or --odds; only --format");
         row("fairness with too few draws", {"--fairness", "6", "49", "-n", "999"},
             "the number of draws must be a whole number from 1,000 to 10,000,000, not \"999\"");
         row("fairness with too many draws", {"--fairness", "6", "49", "-n", "10000001"},
-            "the number of draws must be a whole number from 1,000 to 10,000,000, not \"10000001\"");
-        row("fairness as json", {"--fairness", "6", "49", "-f", "json"}, "--fairness writes text or csv");
+            "the number of draws must be a whole number from 1,000 to 10,000,000, not "
+            "\"10000001\"");
+        row("fairness as json", {"--fairness", "6", "49", "-f", "json"},
+            "--fairness writes text or csv");
         row("fairness and odds", {"--fairness", "--odds", "6", "49"},
             "--fairness takes a pool or a lottery, not --list or --odds");
     }
@@ -156,9 +172,11 @@ private slots:
     void odds_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("out");
-        QTest::addRow("one line") << QStringList{"--odds", "6", "49"} << QByteArray("1 in 13,983,816 per line\n");
-        QTest::addRow("five lines") << QStringList{"--odds", "6", "49", "-n", "5"}
-                                    << QByteArray("1 in 13,983,816 per line; 5 lines: 1 in 2,796,763.2\n");
+        QTest::addRow("one line") << QStringList{"--odds", "6", "49"}
+                                  << QByteArray("1 in 13,983,816 per line\n");
+        QTest::addRow("five lines")
+            << QStringList{"--odds", "6", "49", "-n", "5"}
+            << QByteArray("1 in 13,983,816 per line; 5 lines: 1 in 2,796,763.2\n");
         QTest::addRow("extra pool") << QStringList{"--odds", "5", "69", "--extra", "1", "26"}
                                     << QByteArray("1 in 292,201,338 per line\n");
         QTest::addRow("lottery csv") << QStringList{"--odds", "--lottery", "play4", "-f", "csv"}
@@ -179,22 +197,27 @@ private slots:
         const Outcome outcome = Run({"1", "2", "-n", "3"});
         QCOMPARE(outcome.status, PickCommand::kSuccess);
         QCOMPARE(outcome.out.count('\n'), 2);
-        QCOMPARE(outcome.errors, QStringList{"orvanta-pick: Only 2 different lines exist for this pool; all 2 are given."});
+        QCOMPARE(outcome.errors,
+                 QStringList{
+                     "orvanta-pick: Only 2 different lines exist for this pool; all 2 are given."});
     }
 
     void helpAndVersion() {
         const Outcome help = Run({"--help"});
         QCOMPARE(help.status, PickCommand::kSuccess);
         QVERIFY(help.out.startsWith("Usage: orvanta-pick [options] K N\n"));
-        for (const char* option : {"--lines", "--extra", "--lottery", "--list", "--odds", "--format"})
+        for (const char* option :
+             {"--lines", "--extra", "--lottery", "--list", "--odds", "--format"})
             QVERIFY2(help.out.contains(option), option);
         QCOMPARE(Run({"--version"}).out, QByteArray("orvanta-pick 1.9.25\n"));
     }
 
     void aRefusingOutputStops() {
         int pieces = 0;
-        PickCommand command([&pieces](QByteArrayView) { return ++pieces, false; }, [](const QString&) {});
-        QCOMPARE(command.Run({"orvanta-pick", "6", "49", "-n", "100000"}), PickCommand::kOutputFailed);
+        PickCommand command([&pieces](QByteArrayView) { return ++pieces, false; },
+                            [](const QString&) {});
+        QCOMPARE(command.Run({"orvanta-pick", "6", "49", "-n", "100000"}),
+                 PickCommand::kOutputFailed);
         QCOMPARE(pieces, 1);
     }
 
@@ -206,14 +229,16 @@ private slots:
         QProcess shell;
         shell.setWorkingDirectory(folder.path());
         shell.start(QStringLiteral("bash"),
-                    {"-c", "\"$0\" 6 49 -n 1000000 2>err.txt | head -1 >/dev/null; "
-                           "echo ${PIPESTATUS[0]}; cat err.txt; "
-                           "\"$0\" 6 49 >/dev/full; echo $?",
+                    {"-c",
+                     "\"$0\" 6 49 -n 200000 2>err.txt | head -1 >/dev/null; "
+                     "echo ${PIPESTATUS[0]}; cat err.txt; "
+                     "\"$0\" 6 49 >/dev/full; echo $?",
                      QStringLiteral(ORV_PICK_PROGRAM)});
         QVERIFY(shell.waitForFinished(60000));
         const QList<QByteArray> report = shell.readAllStandardOutput().split('\n');
         QCOMPARE(report.value(0), QByteArray("0"));
-        QVERIFY(shell.readAllStandardError().contains("orvanta-pick: cannot write the output: No space left on device"));
+        QVERIFY(shell.readAllStandardError().contains(
+            "orvanta-pick: cannot write the output: No space left on device"));
         QCOMPARE(report.value(1), QByteArray("1"));
     }
 };

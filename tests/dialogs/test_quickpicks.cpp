@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -56,7 +58,8 @@ QString GridText(const QDialog& dialog) {
         QStringList main;
         QStringList extra;
         for (int column = 1; column < grid->columnCount(); ++column) {
-            const bool isExtra = grid->horizontalHeaderItem(column)->text().startsWith(QStringLiteral("Extra"));
+            const bool isExtra =
+                grid->horizontalHeaderItem(column)->text().startsWith(QStringLiteral("Extra"));
             (isExtra ? extra : main) << grid->item(row, column)->text();
         }
         text += main.join(QStringLiteral(", "));
@@ -102,7 +105,8 @@ private slots:
         // A first opening draws the default count for "My pools" (6 from 49 here).
         QCOMPARE(Grid(dialog)->rowCount(), 5);
         QCOMPARE(OddsText(dialog),
-                 QStringLiteral("Odds of the top prize: 1 in 13,983,816 per line; 5 lines: 1 in 2,796,763.2"));
+                 QStringLiteral(
+                     "Odds of the top prize: 1 in 13,983,816 per line; 5 lines: 1 in 2,796,763.2"));
     }
 
     void myPoolsWithBadEntriesShowsTheUsualMessage() {
@@ -144,7 +148,8 @@ private slots:
                 QVERIFY(grid->item(row, column)->textAlignment() & Qt::AlignRight);
         }
         QCOMPARE(OddsText(dialog),
-                 QStringLiteral("Odds of the top prize: 1 in 76,275,360 per line; 7 lines: 1 in 10,896,480"));
+                 QStringLiteral(
+                     "Odds of the top prize: 1 in 76,275,360 per line; 7 lines: 1 in 10,896,480"));
 
         // A pool with fewer lines than asked says so under the lines.
         entries.texts[PoolField::K] = QStringLiteral("1");
@@ -204,7 +209,8 @@ private slots:
         QCOMPARE(rows.size(), shown.size());
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(rows[i], QString::number(i + 1) + QLatin1Char(',') +
-                                  QString(shown[i]).replace(QStringLiteral(" + "), QStringLiteral(","))
+                                  QString(shown[i])
+                                      .replace(QStringLiteral(" + "), QStringLiteral(","))
                                       .remove(QLatin1Char(' ')));
     }
 
@@ -215,8 +221,9 @@ private slots:
         TestSupport::MessageBoxWatcher watcher;
         QTest::mouseClick(Button(dialog, "cmdSave"), Qt::LeftButton);
         QCOMPARE(watcher.seen.size(), 1);
-        QVERIFY2(watcher.seen[0].text.startsWith(QStringLiteral("The lines could not be saved to ")),
-                 qPrintable(watcher.seen[0].text));
+        QVERIFY2(
+            watcher.seen[0].text.startsWith(QStringLiteral("The lines could not be saved to ")),
+            qPrintable(watcher.seen[0].text));
         QVERIFY(!QFile::exists(path));
 
         // Cancelling the file dialog writes nothing and says nothing.
@@ -276,7 +283,10 @@ private slots:
     }
 
     void printingPutsEveryLineOnOnePage() {
-        entries.texts = {{PoolField::K, "9"}, {PoolField::N, "99"}, {PoolField::KExtra, "2"}, {PoolField::NExtra, "99"}};
+        entries.texts = {{PoolField::K, "9"},
+                         {PoolField::N, "99"},
+                         {PoolField::KExtra, "2"},
+                         {PoolField::NExtra, "99"}};
         entries.powerball = 1;
         frmQuickPicks dialog(entries, SettingsPath());
         LinesBox(dialog)->setValue(100);
@@ -289,6 +299,27 @@ private slots:
         const QByteArray pdf = TestSupport::ReadBytes(printer.outputFileName());
         QVERIFY(pdf.startsWith("%PDF"));
         QCOMPARE(pdf.count("/Type /Page") - pdf.count("/Type /Pages"), 1);
+
+        // Painted into the middle of a larger white sheet, the page keeps within its area,
+        // here the printable part of an A4 sheet at 96 dots per inch.
+        QImage sheet(900, 1200, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        const QRect area(50, 50, 718, 1027);
+        {
+            QPainter painter(&sheet);
+            painter.translate(area.topLeft());
+            dialog.PaintPage(painter, QRect(QPoint(0, 0), area.size()));
+        }
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                if (sheet.pixel(x, y) != qRgb(255, 255, 255))
+                    ++(area.contains(x, y) ? inside : outside);
+            }
+        }
+        QVERIFY(inside > 0);
+        QCOMPARE(outside, 0);
     }
 
     void helpOpensItsOwnPage() {

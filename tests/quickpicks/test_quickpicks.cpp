@@ -36,7 +36,8 @@ QSet<Line> DistinctOf(const QuickLines& lines) {
 }
 
 // What is wrong with a line by its pool's rules; empty when nothing is.
-QString LineFault(const QuickPool& pool, std::span<const qint16> main, std::span<const qint16> extra) {
+QString LineFault(const QuickPool& pool, std::span<const qint16> main,
+                  std::span<const qint16> extra) {
     if (int(main.size()) != pool.MainDrawn() || int(extra.size()) != pool.ExtraDrawn())
         return QStringLiteral("wrong number count");
     for (std::size_t i = 0; i < main.size(); ++i) {
@@ -125,18 +126,14 @@ class TestQuickPicks : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        modORV::LoadLotteries();
-    }
+    void initTestCase() { modORV::LoadLotteries(); }
 
     void init() {
         RandomSource::SetSeed(20261213);
         RandomSource::FreezeClock(1234);
     }
 
-    void cleanupTestCase() {
-        RandomSource::FreezeClock(std::nullopt);
-    }
+    void cleanupTestCase() { RandomSource::FreezeClock(std::nullopt); }
 
     void everyLotteryDrawsByItsOwnRules_data() {
         QTest::addColumn<QString>("key");
@@ -195,13 +192,15 @@ private slots:
         QTest::addColumn<int>("asked");
         QTest::addColumn<int>("expected");
         QTest::addColumn<QString>("shortfall");
-        QTest::addRow("1 from 2, 3 asked") << 1 << 2 << 0 << 0 << 3 << 2
-                                          << "Only 2 different lines exist for this pool; all 2 are given.";
-        QTest::addRow("1 from 1, 5 asked") << 1 << 1 << 0 << 0 << 5 << 1
-                                          << "Only 1 line exists for this pool; it is given.";
+        QTest::addRow("1 from 2, 3 asked")
+            << 1 << 2 << 0 << 0 << 3 << 2
+            << "Only 2 different lines exist for this pool; all 2 are given.";
+        QTest::addRow("1 from 1, 5 asked")
+            << 1 << 1 << 0 << 0 << 5 << 1 << "Only 1 line exists for this pool; it is given.";
         QTest::addRow("2 from 3, exactly all") << 2 << 3 << 0 << 0 << 3 << 3 << "";
-        QTest::addRow("3 from 4 + 1 from 2, 10 asked") << 3 << 4 << 1 << 2 << 10 << 8
-                                                       << "Only 8 different lines exist for this pool; all 8 are given.";
+        QTest::addRow("3 from 4 + 1 from 2, 10 asked")
+            << 3 << 4 << 1 << 2 << 10 << 8
+            << "Only 8 different lines exist for this pool; all 8 are given.";
         QTest::addRow("2 from 5, most of them") << 2 << 5 << 0 << 0 << 7 << 7 << "";
     }
 
@@ -242,10 +241,13 @@ private slots:
 
     // A draw that keeps giving the same line must end, and say how far it got.
     void aStuckDrawEnds() {
-        const QuickLines lines = QuickPicker::DrawLines(
-            Entries(6, 49), 3, [](std::span<qint16> line) { std::fill(line.begin(), line.end(), 7); });
+        const QuickLines lines =
+            QuickPicker::DrawLines(Entries(6, 49), 3, [](std::span<qint16> line) {
+                std::fill(line.begin(), line.end(), 7);
+            });
         QCOMPARE(lines.Count(), 1);
-        QCOMPARE(QuickPicker::ShortfallText(lines, 3), QStringLiteral("Only 1 line could be drawn."));
+        QCOMPARE(QuickPicker::ShortfallText(lines, 3),
+                 QStringLiteral("Only 1 line could be drawn."));
     }
 
     void distinctLinesFollowTheOrderRules_data() {
@@ -253,8 +255,10 @@ private slots:
         QTest::addColumn<quint64>("distinct");
         QTest::addColumn<QString>("pools");
         QTest::addRow("uklotto") << "uklotto" << quint64(13983816) << "6 from 1-49";
-        QTest::addRow("euromillions") << "euromillions" << quint64(2118760 * 36) << "5 from 1-50 + 2 from 1-9";
-        QTest::addRow("thunderball") << "thunderball" << quint64(278256 * 14) << "5 from 1-34 + 1 from 1-14";
+        QTest::addRow("euromillions")
+            << "euromillions" << quint64(2118760 * 36) << "5 from 1-50 + 2 from 1-9";
+        QTest::addRow("thunderball")
+            << "thunderball" << quint64(278256 * 14) << "5 from 1-34 + 1 from 1-14";
         QTest::addRow("play4") << "play4" << quint64(10000) << "4 from 0-9, repeats, in draw order";
     }
 
@@ -288,20 +292,34 @@ private slots:
     void myPoolsFromTheEntries_data() {
         QTest::addColumn<QStringList>("entries"); // K, N, extra K, extra N
         QTest::addColumn<int>("powerball");
-        QTest::addColumn<QString>("pools");    // empty when refused
-        QTest::addColumn<QString>("refused");  // the field left with the focus
+        QTest::addColumn<QString>("pools");   // empty when refused
+        QTest::addColumn<QString>("refused"); // the field left with the focus
         QTest::addColumn<QString>("range");
-        QTest::addRow("main only") << QStringList{"6", "49", "x", "x"} << 0 << "6 from 1-49" << "" << "";
-        QTest::addRow("greyed box ignores the extra pool") << QStringList{"6", "49", "x", "x"} << 2
-                                                           << "6 from 1-49" << "" << "";
-        QTest::addRow("both pools") << QStringList{"5", "69", "1", "26"} << 1 << "5 from 1-69 + 1 from 1-26"
-                                    << "" << "";
-        QTest::addRow("letters") << QStringList{"six", "49", "", ""} << 0 << "" << "txtK" << "1 to 9";
-        QTest::addRow("pool of 100") << QStringList{"6", "100", "", ""} << 0 << "" << "txtN" << "1 to 99";
-        QTest::addRow("count above pool") << QStringList{"7", "6", "", ""} << 0 << "" << "txtK" << "1 to 6";
-        QTest::addRow("extra count of 3") << QStringList{"6", "49", "3", "9"} << 1 << "" << "txtK_extra"
+        QTest::addRow("main only") << QStringList{"6", "49", "x", "x"} << 0 << "6 from 1-49"
+                                   << ""
+                                   << "";
+        QTest::addRow("greyed box ignores the extra pool")
+            << QStringList{"6", "49", "x", "x"} << 2 << "6 from 1-49"
+            << ""
+            << "";
+        QTest::addRow("both pools")
+            << QStringList{"5", "69", "1", "26"} << 1 << "5 from 1-69 + 1 from 1-26"
+            << ""
+            << "";
+        QTest::addRow("letters") << QStringList{"six", "49", "", ""} << 0 << ""
+                                 << "txtK"
+                                 << "1 to 9";
+        QTest::addRow("pool of 100") << QStringList{"6", "100", "", ""} << 0 << ""
+                                     << "txtN"
+                                     << "1 to 99";
+        QTest::addRow("count above pool") << QStringList{"7", "6", "", ""} << 0 << ""
+                                          << "txtK"
+                                          << "1 to 6";
+        QTest::addRow("extra count of 3") << QStringList{"6", "49", "3", "9"} << 1 << ""
+                                          << "txtK_extra"
                                           << "1 to 2";
-        QTest::addRow("extra above its pool") << QStringList{"6", "49", "2", "1"} << 1 << "" << "txtK_extra"
+        QTest::addRow("extra above its pool") << QStringList{"6", "49", "2", "1"} << 1 << ""
+                                              << "txtK_extra"
                                               << "1 to 1";
     }
 
@@ -320,9 +338,11 @@ private slots:
         const std::optional<QuickPool> pool = QuickPool::FromForm(form);
         if (pools.isEmpty()) {
             QVERIFY(!pool);
-            QCOMPARE(form.events, QStringList({"focus " + refused, "select " + refused, "message"}));
+            QCOMPARE(form.events,
+                     QStringList({"focus " + refused, "select " + refused, "message"}));
             QCOMPARE(form.titles, QStringList{"Invalid Entry"});
-            QCOMPARE(form.messages, QStringList{InvalidEntryMessage(1, qint16(range.section(' ', 2).toShort()))});
+            QCOMPARE(form.messages,
+                     QStringList{InvalidEntryMessage(1, qint16(range.section(' ', 2).toShort()))});
         } else {
             QVERIFY(pool);
             QCOMPARE(pool->PoolsText(), pools);
@@ -364,10 +384,13 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("count");
         QTest::addColumn<QByteArray>("header");
-        QTest::addRow("no extra pool") << "uklotto" << 3000 << QByteArray("line,main1,main2,main3,main4,main5,main6");
-        QTest::addRow("two extra numbers") << "euromillions" << 3000
-                                           << QByteArray("line,main1,main2,main3,main4,main5,extra1,extra2");
-        QTest::addRow("one line") << "thunderball" << 1 << QByteArray("line,main1,main2,main3,main4,main5,extra1");
+        QTest::addRow("no extra pool")
+            << "uklotto" << 3000 << QByteArray("line,main1,main2,main3,main4,main5,main6");
+        QTest::addRow("two extra numbers")
+            << "euromillions" << 3000
+            << QByteArray("line,main1,main2,main3,main4,main5,extra1,extra2");
+        QTest::addRow("one line") << "thunderball" << 1
+                                  << QByteArray("line,main1,main2,main3,main4,main5,extra1");
     }
 
     void formatsAgree() {
@@ -381,7 +404,8 @@ private slots:
 
         QCOMPARE(FromText(QuickFormat::FormatLines(lines, QuickFormat::Format::Text)), drawn);
         QByteArray csvHeader;
-        QCOMPARE(FromCsv(QuickFormat::FormatLines(lines, QuickFormat::Format::Csv), &csvHeader), drawn);
+        QCOMPARE(FromCsv(QuickFormat::FormatLines(lines, QuickFormat::Format::Csv), &csvHeader),
+                 drawn);
         QCOMPARE(csvHeader, header);
         QCOMPARE(FromJson(QuickFormat::FormatLines(lines, QuickFormat::Format::Json)), drawn);
         const QByteArray text = QuickFormat::FormatLines(lines, QuickFormat::Format::Text);
@@ -400,10 +424,11 @@ private slots:
     void writingStopsWhenTheSinkRefuses() {
         const QuickLines lines = QuickPicker::DrawLines(Entries(6, 49), 20000);
         int pieces = 0;
-        const bool written = QuickFormat::WriteLines(lines, QuickFormat::Format::Text, [&](QByteArrayView) {
-            ++pieces;
-            return false;
-        });
+        const bool written =
+            QuickFormat::WriteLines(lines, QuickFormat::Format::Text, [&](QByteArrayView) {
+                ++pieces;
+                return false;
+            });
         QVERIFY(!written);
         QCOMPARE(pieces, 1);
     }
