@@ -32,11 +32,15 @@ frmSplash::frmSplash(std::function<void()> showMainWindowCallback, QWidget* pare
 
     timer->setObjectName(QStringLiteral("timer"));
     timer->setSingleShot(true);
+    // A coarse timer may tick up to 5% (100 ms) early or late; the hand-over time is fixed.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(HandOverDelay);
     connect(timer, &QTimer::timeout, this, &frmSplash::timer_Timer);
 
-    Form_Load();
+    // The timer runs from the moment the splash loads, so drawing its picture is part of
+    // the splash time instead of delaying the main window beyond it.
     timer->start();
+    Form_Load();
 }
 
 frmSplash::~frmSplash() = default;

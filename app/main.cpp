@@ -2,9 +2,11 @@
 #include "app/frmSplash.h"
 #include "runtime/FirstPaintProbe.h"
 #include "runtime/Fonts.h"
+#include "runtime/WindowLook.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -23,6 +25,12 @@ int main(int argc, char* argv[]) {
         ExitAfterFirstPaintIfAsked(window);
     });
     splash->show();
+    // The main window's fonts and pictures load while the splash is up anyway, so that
+    // the window opens without a wait of its own once the splash hands over.
+    QTimer::singleShot(0, &app, [] {
+        PreloadDesignFonts();
+        PreloadPicture(QStringLiteral(":/assets/flame.svg"));
+    });
     const int result = QApplication::exec();
     delete window; // still open after File > Exit; deleting it writes nothing
     return result;

@@ -12,8 +12,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.resize(553, 396);
-    QAction* open = window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(
-        QStringLiteral("&Dialog..."));
+    QAction* open =
+        window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&Dialog..."));
     open->setObjectName(QStringLiteral("mnuOdds"));
     QObject::connect(open, &QAction::triggered, [] {
         QDialog dialog;

@@ -23,9 +23,10 @@ void Press(benchmark::State& state) {
     }
     if (!form.messages.isEmpty())
         state.SkipWithError("the press refused its entries");
-    CompareWith(state, "FisherYates/" + std::to_string(state.range(0)) + "/" +
-                           std::to_string(state.range(1)) + "/" + std::to_string(state.range(2)) +
-                           "/" + std::to_string(state.range(3)),
+    CompareWith(state,
+                "FisherYates/" + std::to_string(state.range(0)) + "/" +
+                    std::to_string(state.range(1)) + "/" + std::to_string(state.range(2)) + "/" +
+                    std::to_string(state.range(3)),
                 5);
 }
 

@@ -62,7 +62,8 @@ QString FreshFile(benchmark::State& state, Size size) {
 void ReadINI(benchmark::State& state, Size size) {
     const QString path = FreshFile(state, size);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadINI(QStringLiteral("mainpool"), QStringLiteral("mballs"), path));
+        benchmark::DoNotOptimize(
+            ReadINI(QStringLiteral("mainpool"), QStringLiteral("mballs"), path));
     CompareWith(state, "ReadFile/" + Name(size));
 }
 

@@ -38,6 +38,10 @@ measure() {
     timeout 60 "$binary" 2>/dev/null)"
   read -r _ paint peak <<<"$(grep '^first-paint ' <<<"$output")"
   read -r _ opened <<<"$(grep '^opened ' <<<"$output")"
+  if [ -z "$paint" ] || [ -z "$opened" ]; then
+    echo "$binary did not report its first paint and the odds window's" >&2
+    return 1
+  fi
   echo "$(((paint - start) / 1000)) $peak $((opened / 1000))"
 }
 
@@ -56,9 +60,11 @@ verdict() {
 program_times="" program_peaks="" program_opens=""
 bare_times="" bare_peaks="" bare_opens=""
 for ((run = 1; run <= runs; run++)); do
-  read -r ms kb open <<<"$(measure "$program")"
+  result="$(measure "$program")"
+  read -r ms kb open <<<"$result"
   program_times+="$((ms - splash_ms))"$'\n' program_peaks+="$kb"$'\n' program_opens+="$open"$'\n'
-  read -r ms kb open <<<"$(measure "$bare")"
+  result="$(measure "$bare")"
+  read -r ms kb open <<<"$result"
   bare_times+="$ms"$'\n' bare_peaks+="$kb"$'\n' bare_opens+="$open"$'\n'
 done
 

@@ -18,3 +18,7 @@ void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, const QColor& co
 // Draws vector artwork at the screen's own resolution, so it stays sharp when the
 // desktop scales the window; transparent where the picture is missing.
 QPixmap RenderPicture(const QString& resource, QSize size, qreal pixelRatio);
+
+// Reads a picture file into the pixmap cache ahead of time, where any later load of the
+// same file (a style sheet's image among them) finds it ready.
+void PreloadPicture(const QString& resource);

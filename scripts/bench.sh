@@ -11,10 +11,17 @@ cd "$(dirname "$0")/.."
 what="${1:-all}"
 filter="${2:-.}"
 repetitions="${ORV_BENCH_REPETITIONS:-5}"
+case "$what" in
+  all | micro | startup) ;;
+  *)
+    echo "usage: scripts/bench.sh [micro|startup|all] [benchmark filter regex]" >&2
+    exit 2
+    ;;
+esac
 
 scripts/setup.sh
 cmake --preset bench >/dev/null
-cmake --build --preset bench >/dev/null
+cmake --build --preset bench
 
 # Qt wants a private runtime folder; give it one so the programs start without warnings.
 if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -d "$XDG_RUNTIME_DIR" ]; then
