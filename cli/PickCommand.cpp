@@ -167,8 +167,8 @@ int PickCommand::Run(const QStringList& arguments) {
         return Fail(tr("--fairness writes text or csv"));
     qint64 draws = Fairness::kDefaultDraws;
     if (fairness && parser.isSet(linesOption)) {
-        const std::optional<int> value = WholeNumber(parser.value(linesOption), int(Fairness::kFewestDraws),
-                                                     int(Fairness::kMostDraws));
+        const std::optional<int> value = WholeNumber(
+            parser.value(linesOption), int(Fairness::kFewestDraws), int(Fairness::kMostDraws));
         if (!value)
             return Fail(tr("the number of draws must be a whole number from 1,000 to 10,000,000, "
                            "not \"%1\"")

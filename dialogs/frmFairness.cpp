@@ -101,7 +101,8 @@ QChartView* CountsChart(const Fairness::PoolCounts& pool, qint64 draws) {
     times->setLabelsFont(DesignFont(8.25));
     chart->addAxis(numbers, Qt::AlignBottom);
     chart->addAxis(times, Qt::AlignLeft);
-    for (QAbstractSeries* series : {static_cast<QAbstractSeries*>(bars), static_cast<QAbstractSeries*>(line)}) {
+    for (QAbstractSeries* series :
+         {static_cast<QAbstractSeries*>(bars), static_cast<QAbstractSeries*>(line)}) {
         series->attachAxis(numbers);
         series->attachAxis(times);
     }
@@ -193,7 +194,9 @@ void frmFairness::StartRun(const QuickPool& pool, qint64 draws) {
     worker.reset(QThread::create([this, pool, draws] {
         Fairness::RunControl control;
         control.cancel = &cancel;
-        control.progress = [this](qint64 done) { drawsDone.store(done, std::memory_order_relaxed); };
+        control.progress = [this](qint64 done) {
+            drawsDone.store(done, std::memory_order_relaxed);
+        };
         runCounts = Fairness::CheckPool(pool, draws, control);
     }));
     connect(worker.get(), &QThread::finished, this, &frmFairness::RunFinished);
@@ -218,8 +221,9 @@ void frmFairness::RunFinished() {
     SetRunning(false);
     if (runCounts.cancelled) {
         ui->prgRun->setValue(0);
-        ui->lblResults->setText(tr("Stopped after %1 of %2 draws; nothing was judged.")
-                                    .arg(Thousands(runCounts.draws), Thousands(ui->prgRun->maximum())));
+        ui->lblResults->setText(
+            tr("Stopped after %1 of %2 draws; nothing was judged.")
+                .arg(Thousands(runCounts.draws), Thousands(ui->prgRun->maximum())));
     } else {
         ui->prgRun->setValue(ui->prgRun->maximum());
         shown = std::move(runCounts);
@@ -265,9 +269,10 @@ void frmFairness::ShowCharts() {
 }
 
 void frmFairness::ShowResults() {
-    QStringList lines{tr("%1 draws of %2 in %3 seconds.")
-                          .arg(Thousands(shown->draws), shownPools,
-                               QLocale(QLocale::English).toString(double(shownMilliseconds) / 1000.0, 'f', 1))};
+    QStringList lines{
+        tr("%1 draws of %2 in %3 seconds.")
+            .arg(Thousands(shown->draws), shownPools,
+                 QLocale(QLocale::English).toString(double(shownMilliseconds) / 1000.0, 'f', 1))};
     for (const Fairness::JudgedTest& test : Fairness::JudgeCounts(*shown))
         lines << Fairness::ResultLine(test);
     ui->lblResults->setText(lines.join(QLatin1Char('\n')));
@@ -298,10 +303,12 @@ void frmFairness::cmdSave_Click() {
         return;
     QString error;
     if (!Fairness::SaveCountsCsv(path, *shown, &error))
-        MsgBox(tr("The counts could not be saved to %1.\r\n\r\n%2").arg(QDir::toNativeSeparators(path), error),
+        MsgBox(tr("The counts could not be saved to %1.\r\n\r\n%2")
+                   .arg(QDir::toNativeSeparators(path), error),
                vbInformation, tr("Fairness Check"));
 }
 
 void frmFairness::cmdHelp_Click() {
-    modCommon_Internet::OpenLink(QStringLiteral("fairness.html"), modCommon_Internet::SW_SHOWNORMAL);
+    modCommon_Internet::OpenLink(QStringLiteral("fairness.html"),
+                                 modCommon_Internet::SW_SHOWNORMAL);
 }

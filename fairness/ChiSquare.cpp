@@ -35,8 +35,7 @@ QString Verdict(const ChiSquareTest& test) {
     if (!test.Testable())
         return Text::tr("not testable: every line is alike");
     if (test.Suspicious())
-        return Text::tr("suspicious: p = %1")
-            .arg(FormatPValue(test.pValue));
+        return Text::tr("suspicious: p = %1").arg(FormatPValue(test.pValue));
     return Text::tr("consistent with a fair draw");
 }
 

@@ -6,12 +6,17 @@
 namespace Fairness {
 
 QList<Pool> PoolsOf(const QuickPool& pool) {
-    QList<Pool> pools{Pool{Text::tr("Main numbers"), qint16(pool.MainLower()), qint16(pool.MainUpper()),
-                           qint16(pool.MainDrawn()), pool.MainRepeats(), pool.Sorted()}};
+    QList<Pool> pools{Pool{Text::tr("Main numbers"), qint16(pool.MainLower()),
+                           qint16(pool.MainUpper()), qint16(pool.MainDrawn()), pool.MainRepeats(),
+                           pool.Sorted()}};
     // Extra numbers never repeat within a line and always come out in order.
     if (pool.ExtraDrawn() > 0)
-        pools << Pool{Text::tr("Extra numbers"), qint16(pool.ExtraLower()), qint16(pool.ExtraUpper()),
-                      qint16(pool.ExtraDrawn()), false, true};
+        pools << Pool{Text::tr("Extra numbers"),
+                      qint16(pool.ExtraLower()),
+                      qint16(pool.ExtraUpper()),
+                      qint16(pool.ExtraDrawn()),
+                      false,
+                      true};
     return pools;
 }
 
@@ -51,7 +56,10 @@ QString CountsTable(const DrawCounts& counts) {
                      .arg(pool.pool.lower)
                      .arg(pool.pool.upper);
         const bool lowest = !pool.lowestCounts.isEmpty();
-        table += QStringLiteral("%1 %2 %3").arg(Text::tr("number"), 6).arg(Text::tr("count"), 12).arg(Text::tr("expected"), 14);
+        table += QStringLiteral("%1 %2 %3")
+                     .arg(Text::tr("number"), 6)
+                     .arg(Text::tr("count"), 12)
+                     .arg(Text::tr("expected"), 14);
         if (lowest)
             table += QStringLiteral(" %1").arg(Text::tr("lowest"), 12);
         table += QLatin1Char('\n');

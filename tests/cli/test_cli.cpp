@@ -127,8 +127,10 @@ private slots:
         QCOMPARE(outcome.status, PickCommand::kSuccess);
         QVERIFY(outcome.errors.isEmpty());
         const QStringList lines = QString::fromUtf8(outcome.out).split(QLatin1Char('\n'));
-        QCOMPARE(lines.first(), QStringLiteral("Fairness check of 6 from 1-49 + 1 from 1-26: 2,000 lines"));
-        static const QRegularExpression row(QStringLiteral("^ +\\d+ +\\d+ +\\d+\\.\\d\\d( +\\d+)?$"));
+        QCOMPARE(lines.first(),
+                 QStringLiteral("Fairness check of 6 from 1-49 + 1 from 1-26: 2,000 lines"));
+        static const QRegularExpression row(
+            QStringLiteral("^ +\\d+ +\\d+ +\\d+\\.\\d\\d( +\\d+)?$"));
         QCOMPARE(lines.filter(row).size(), 49 + 26);
         static const QRegularExpression verdict(
             QStringLiteral("^(.+): chi-square \\d+\\.\\d\\d, \\d+ degrees of freedom, p = \\S+: "
@@ -138,8 +140,8 @@ private slots:
             if (const QRegularExpressionMatch match = verdict.match(line); match.hasMatch())
                 judged << match.captured(1);
         }
-        QCOMPARE(judged, (QStringList{"Main numbers", "Main numbers, lowest of each line", "Extra numbers",
-                                      "Consecutive lines"}));
+        QCOMPARE(judged, (QStringList{"Main numbers", "Main numbers, lowest of each line",
+                                      "Extra numbers", "Consecutive lines"}));
     }
 
     void jsonParses() {

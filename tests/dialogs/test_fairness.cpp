@@ -63,7 +63,8 @@ bool RunToTheEnd(frmFairness& dialog) {
 bool StartALongRun(frmFairness& dialog) {
     DrawsBox(dialog)->setValue(10000000);
     QTest::mouseClick(Button(dialog, "cmdRun"), Qt::LeftButton);
-    return dialog.Running() && QTest::qWaitFor([&dialog] { return Progress(dialog)->value() > 0; }, 10000);
+    return dialog.Running() &&
+           QTest::qWaitFor([&dialog] { return Progress(dialog)->value() > 0; }, 10000);
 }
 
 } // namespace
@@ -122,7 +123,8 @@ private slots:
         QTest::addColumn<QStringList>("tests");
         QTest::addRow("my pools 6 from 49")
             << "mypools" << QList<int>{49, 6}
-            << QStringList{"Main numbers", "Main numbers, lowest of each line", "Consecutive lines"};
+            << QStringList{"Main numbers", "Main numbers, lowest of each line",
+                           "Consecutive lines"};
         QTest::addRow("euromillions")
             << "euromillions" << QList<int>{50, 5, 9, 2}
             << QStringList{"Main numbers", "Main numbers, lowest of each line", "Extra numbers",
@@ -155,7 +157,8 @@ private slots:
         }
 
         const QStringList lines = ResultLines(dialog);
-        QVERIFY2(lines.first().startsWith(QStringLiteral("2,000 draws of ")), qPrintable(lines.first()));
+        QVERIFY2(lines.first().startsWith(QStringLiteral("2,000 draws of ")),
+                 qPrintable(lines.first()));
         QStringList judged;
         for (const QString& line : lines.mid(1)) {
             QVERIFY2(line.contains(QStringLiteral(": consistent with a fair draw")) ||
@@ -196,7 +199,8 @@ private slots:
         const QString path = folder->filePath(QStringLiteral("counts.csv"));
         dialog.SetSavePathAsker([&path](QWidget*) { return path; });
         QTest::mouseClick(Button(dialog, "cmdSave"), Qt::LeftButton);
-        const QStringList rows = QString::fromUtf8(TestSupport::ReadBytes(path)).trimmed().split(QLatin1Char('\n'));
+        const QStringList rows =
+            QString::fromUtf8(TestSupport::ReadBytes(path)).trimmed().split(QLatin1Char('\n'));
         QCOMPARE(rows.first(), QStringLiteral("pool,number,count,expected,lowest"));
         QCOMPARE(rows.size(), 1 + 49);
         qint64 counted = 0;

@@ -72,9 +72,9 @@ private slots:
         QFETCH(QString, lottery);
         QFETCH(QList<int>, entries);
         QFETCH(int, tests);
-        const QuickPool pool = lottery.isEmpty()
-                                   ? *QuickPool::FromEntries(entries[0], entries[1], entries[2], entries[3])
-                                   : LotteryPool(qPrintable(lottery));
+        const QuickPool pool = lottery.isEmpty() ? *QuickPool::FromEntries(entries[0], entries[1],
+                                                                           entries[2], entries[3])
+                                                 : LotteryPool(qPrintable(lottery));
         const DrawCounts counts = CheckPool(pool, 200000);
         const QList<JudgedTest> judged = JudgeCounts(counts);
         QCOMPARE(judged.size(), tests);
@@ -97,23 +97,27 @@ private slots:
                 line[0] = 1;
         }) << true << false;
         // Every line comes twice.
-        QTest::addRow("repeats each line") << LineDraw([fair, odd = false](std::span<qint16> line) mutable {
-            odd = !odd;
-            if (odd)
-                fair(line);
-        }) << true << true;
+        QTest::addRow("repeats each line")
+            << LineDraw([fair, odd = false](std::span<qint16> line) mutable {
+                   odd = !odd;
+                   if (odd)
+                       fair(line);
+               })
+            << true << true;
         // Every second line mirrors the one before it (x -> 50 - x): each number still
         // comes up as often as it should, only the order of the lines gives it away.
-        QTest::addRow("mirrors the line before") << LineDraw([fair, odd = false](std::span<qint16> line) mutable {
-            odd = !odd;
-            if (odd) {
-                fair(line);
-                return;
-            }
-            for (qint16& number : line)
-                number = qint16(50 - number);
-            std::sort(line.begin(), line.end());
-        }) << false << true;
+        QTest::addRow("mirrors the line before")
+            << LineDraw([fair, odd = false](std::span<qint16> line) mutable {
+                   odd = !odd;
+                   if (odd) {
+                       fair(line);
+                       return;
+                   }
+                   for (qint16& number : line)
+                       number = qint16(50 - number);
+                   std::sort(line.begin(), line.end());
+               })
+            << false << true;
     }
     void faultyDrawsAreJudgedSuspicious() {
         QFETCH(LineDraw, draw);
@@ -123,8 +127,8 @@ private slots:
         QCOMPARE(UniformTest(counts.pools[0], counts.draws).Suspicious(), countsSuspicious);
         QCOMPARE(SerialTest(counts).Suspicious(), serialSuspicious);
         if (countsSuspicious || serialSuspicious) {
-            const QString verdict = Verdict(countsSuspicious ? UniformTest(counts.pools[0], counts.draws)
-                                                             : SerialTest(counts));
+            const QString verdict = Verdict(
+                countsSuspicious ? UniformTest(counts.pools[0], counts.draws) : SerialTest(counts));
             QVERIFY2(verdict.startsWith(QStringLiteral("suspicious: p = ")), qPrintable(verdict));
         }
     }
@@ -152,7 +156,8 @@ private slots:
         DrawCounts counts;
         counts.draws = 3;
         PoolCounts main{MainPool(2, 3), {2, 3, 1}, {2, 1, 0}, 0};
-        PoolCounts extra{Pool{QStringLiteral("Lucky, \"Star\""), 1, 2, 1, false, false}, {1, 2}, {}, 0};
+        PoolCounts extra{
+            Pool{QStringLiteral("Lucky, \"Star\""), 1, 2, 1, false, false}, {1, 2}, {}, 0};
         counts.pools = {main, extra};
         const QString expected = QStringLiteral("pool,number,count,expected,lowest\n"
                                                 "Main,1,2,2.00,2\n"
