@@ -5,6 +5,7 @@
 #include "catalogue/modORV.h"
 #include "dialogs/frmLeagueTable.h"
 #include "dialogs/frmOdds.h"
+#include "dialogs/frmFairness.h"
 #include "dialogs/frmQuickPicks.h"
 #include "picker/modCommon_Text.h"
 #include "promo/LinkHosts.h"
@@ -83,6 +84,7 @@ frmOrvanta::frmOrvanta(std::function<QString()> settingsPath_, QWidget* parent)
     connect(ui->mnuOdds, &QAction::triggered, this, &frmOrvanta::mnuOdds_Click);
     connect(ui->mnuLeagueTable, &QAction::triggered, this, &frmOrvanta::mnuLeagueTable_Click);
     connect(ui->mnuQuickPicks, &QAction::triggered, this, &frmOrvanta::mnuQuickPicks_Click);
+    connect(ui->mnuFairness, &QAction::triggered, this, &frmOrvanta::mnuFairness_Click);
     connect(ui->mnuCopyResults, &QAction::triggered, this, &frmOrvanta::mnuCopyResults_Click);
     connect(ui->mnuContents, &QAction::triggered, this, &frmOrvanta::mnuContents_Click);
     connect(ui->mnuAbout, &QAction::triggered, this, &frmOrvanta::mnuAbout_Click);
@@ -281,6 +283,11 @@ SettingsFiles frmOrvanta::SettingsPlace() const {
 void frmOrvanta::mnuQuickPicks_Click() {
     frmQuickPicks picks(*this, [this] { return SettingsPlace(); });
     picks.exec();
+}
+
+void frmOrvanta::mnuFairness_Click() {
+    frmFairness check(*this);
+    check.exec();
 }
 
 void frmOrvanta::mnuCopyResults_Click() {

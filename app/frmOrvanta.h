@@ -35,6 +35,7 @@ public:
     void mnuOdds_Click();
     void mnuLeagueTable_Click();
     void mnuQuickPicks_Click();
+    void mnuFairness_Click();
     // Copies the drawn numbers as shown, both lines joined: "3, 11, 19; Powerball(s): 7".
     void mnuCopyResults_Click();
     void mnuContents_Click();

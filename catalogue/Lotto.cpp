@@ -2,8 +2,6 @@
 
 #include "runtime/RandomSource.h"
 
-#include <cmath>
-
 QString Lotto::Match(int tier) const {
     if (tier < 1 || tier > kTiers)
         return {};
@@ -38,6 +36,7 @@ void Lotto::ReleaseBalls() {
     ClearBalls();
     if (!WithinDrawLimits())
         return;
+    const RandomSource::ClockHold oneReadingPerLine;
 
     // Every main slot is drawn, even those the game does not use: FillUnusedBalls
     // overwrites them afterwards.
@@ -130,11 +129,12 @@ void Lotto::SortMainBalls() {
 qint16 Lotto::PickBall(qint32 lower, qint32 upper, qint16 x1, qint16 x2, qint16 x3, qint16 x4,
                        qint16 x5, qint16 x6) {
     for (;;) {
-        RandomSource::Randomize();
-        const float r = RandomSource::Rnd();
-        const qint32 n = upper - lower + 1;
-        // r < 1 keeps the value within lower..upper, and the callers' bounds are 16-bit.
-        const auto v = static_cast<qint16>(std::floor(double(r) * double(n) + double(lower)));
+        // The value has 24 bits, so floor(value * n + lower) is found exactly in whole
+        // numbers, at a fraction of the cost of the floating-point conversions.
+        const auto bits = static_cast<qint64>(RandomSource::RandomizedRnd() * 16777216.0f);
+        const qint64 n = qint64(upper) - qint64(lower) + 1;
+        // bits < 2^24 keeps the value within lower..upper, and the callers' bounds are 16-bit.
+        const auto v = static_cast<qint16>(qint64(lower) + ((bits * n) >> 24));
         if (v != x1 && v != x2 && v != x3 && v != x4 && v != x5 && v != x6)
             return v;
     }

@@ -1,5 +1,6 @@
 #include "cli/PickCommand.h"
 
+#include "fairness/FairnessCheck.h"
 #include "quickpicks/LotteryList.h"
 #include "quickpicks/QuickOdds.h"
 #include "quickpicks/QuickPicker.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <optional>
 
@@ -111,11 +113,17 @@ int PickCommand::Run(const QStringList& arguments) {
                                         tr("Tells the exact odds of the top prize for the pool, "
                                            "per line and for the lines asked for, instead of "
                                            "drawing."));
+    const QCommandLineOption fairnessOption(
+        QStringLiteral("fairness"),
+        tr("Draws the pool's lines through the program's own draw (-n of them, 1,000 to "
+           "10,000,000; 100,000 if not given), and tells whether each number comes up as "
+           "often as chance says, instead of writing the lines."));
     const QCommandLineOption formatOption({QStringLiteral("f"), QStringLiteral("format")},
                                           tr("Writes text, csv or json (text if not given)."),
                                           QStringLiteral("text|csv|json"));
-    for (const QCommandLineOption& option : {helpOption, versionOption, linesOption, extraOption,
-                                             lotteryOption, listOption, oddsOption, formatOption})
+    for (const QCommandLineOption& option :
+         {helpOption, versionOption, linesOption, extraOption, lotteryOption, listOption,
+          oddsOption, fairnessOption, formatOption})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("K"),
                                  tr("How many numbers each line holds, 1 to 9."));
@@ -152,8 +160,24 @@ int PickCommand::Run(const QStringList& arguments) {
         format = *named;
     }
 
+    const bool fairness = parser.isSet(fairnessOption);
+    if (fairness && (parser.isSet(listOption) || parser.isSet(oddsOption)))
+        return Fail(tr("--fairness takes a pool or a lottery, not --list or --odds"));
+    if (fairness && format == QuickFormat::Format::Json)
+        return Fail(tr("--fairness writes text or csv"));
+    qint64 draws = Fairness::kDefaultDraws;
+    if (fairness && parser.isSet(linesOption)) {
+        const std::optional<int> value = WholeNumber(
+            parser.value(linesOption), int(Fairness::kFewestDraws), int(Fairness::kMostDraws));
+        if (!value)
+            return Fail(tr("the number of draws must be a whole number from 1,000 to 10,000,000, "
+                           "not \"%1\"")
+                            .arg(parser.value(linesOption)));
+        draws = *value;
+    }
+
     qsizetype count = 1;
-    if (parser.isSet(linesOption)) {
+    if (!fairness && parser.isSet(linesOption)) {
         const std::optional<int> lines =
             WholeNumber(parser.value(linesOption), 1, int(QuickPicker::kMaxLines));
         if (!lines)
@@ -229,6 +253,8 @@ int PickCommand::Run(const QStringList& arguments) {
 
     if (parser.isSet(oddsOption))
         return WriteOdds(*pool, count, format) ? kSuccess : kOutputFailed;
+    if (fairness)
+        return WriteFairness(*pool, draws, format) ? kSuccess : kOutputFailed;
 
     const QuickLines lines = QuickPicker::DrawLines(*pool, count);
     if (const QString shortfall = QuickPicker::ShortfallText(lines, count); !shortfall.isEmpty())
@@ -302,4 +328,16 @@ bool PickCommand::WriteList(QuickFormat::Format format) {
     if (format == QuickFormat::Format::Json)
         out = QJsonDocument(QJsonObject{{QStringLiteral("lotteries"), entries}}).toJson();
     return Write(out);
+}
+
+bool PickCommand::WriteFairness(const QuickPool& pool, qint64 draws, QuickFormat::Format format) {
+    const Fairness::DrawCounts counts = Fairness::CheckPool(pool, draws);
+    if (format == QuickFormat::Format::Csv)
+        return Write(Fairness::CountsCsv(counts).toUtf8());
+    QString text = tr("Fairness check of %1: %2 lines\n\n")
+                       .arg(pool.PoolsText(), QLocale(QLocale::English).toString(counts.draws));
+    text += Fairness::CountsTable(counts);
+    for (const Fairness::JudgedTest& test : Fairness::JudgeCounts(counts))
+        text += Fairness::ResultLine(test) + QLatin1Char('\n');
+    return Write(text.toUtf8());
 }

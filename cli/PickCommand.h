@@ -34,6 +34,7 @@ private:
     bool Write(const QByteArray& text);
     bool WriteOdds(const QuickPool& pool, qsizetype count, QuickFormat::Format format);
     bool WriteList(QuickFormat::Format format);
+    bool WriteFairness(const QuickPool& pool, qint64 draws, QuickFormat::Format format);
 
     QuickFormat::Sink m_Out;
     ErrorSink m_Err;

@@ -4,9 +4,11 @@
 #include "picker/modCommon_Number.h"
 #include "runtime/Conversions.h"
 #include "runtime/MsgBox.h"
+#include "runtime/RandomSource.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -112,17 +114,18 @@ void GenerateNumbers(PoolForm& form) {
 }
 
 void DrawNumbers(NumberSet& numbers, qint16 k, qint16 n) {
-    numbers = NumberSet(qMax<qint16>(k, 0), 0);
+    // Filling in place keeps the set's storage, so drawing many lines allocates nothing.
+    numbers.fill(0, qMax<qint16>(k, 0));
     if (k < 1 || k > n)
         return; // nothing to draw, or a draw that could never finish
+    const RandomSource::ClockHold oneReadingPerLine;
+    // Plain pointers: the list's checked access would cost more than the draw itself.
+    qint16* const drawn = numbers.data();
     qsizetype i = 0;
     do {
         const qint16 r = RandomNumber(1, n);
-        bool seen = false;
-        for (qsizetype j = 0; j <= i; ++j)
-            seen = seen || numbers[j] == r;
-        if (!seen)
-            numbers[i++] = r;
+        if (std::find(drawn, drawn + i, r) == drawn + i)
+            drawn[i++] = r;
     } while (i < k);
 }
 

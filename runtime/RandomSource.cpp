@@ -2,7 +2,12 @@
 
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 namespace {
 
@@ -15,44 +20,106 @@ quint64 Mix(quint64 z) {
 
 constexpr quint64 kGoldenGamma = 0x9E3779B97F4A7C15ULL;
 
+// The state is atomic only so that a draw on a worker thread and one in the window's
+// thread are never undefined behaviour; a lost update between them does no harm.
 struct Generator {
-    quint64 state = QRandomGenerator::system()->generate64();
+    std::atomic<quint64> state = QRandomGenerator::system()->generate64();
     std::optional<qint64> frozenClock;
 };
 
+// A plain global rather than a function's static: no guard to test on every pick. Nothing
+// draws before main() starts.
+Generator theGenerator;
+
 Generator& TheGenerator() {
-    static Generator generator;
-    return generator;
+    return theGenerator;
 }
 
-qint64 ClockReading() {
-    const Generator& generator = TheGenerator();
-    if (generator.frozenClock)
-        return *generator.frozenClock;
+// The mixed reading of the calling thread's outermost ClockHold. The runtime library is
+// always linked into the program itself, so the cheapest thread-local access is safe.
+struct HeldReading {
+    bool held = false;
+    quint64 mixed = 0;
+};
+#if defined(__GNUC__)
+[[gnu::tls_model("initial-exec")]]
+#endif
+thread_local HeldReading heldReading;
+
+// The processor's time-stamp counter where there is one: the finest clock there is, read
+// in a fraction of the time the system clock takes, which matters at one reading per line.
+qint64 ClockTicks() {
+#if defined(__x86_64__) || defined(__i386__)
+    return static_cast<qint64>(__rdtsc());
+#else
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
+#endif
+}
+
+quint64 MixedClockReading(const Generator& generator) {
+    if (generator.frozenClock)
+        return Mix(static_cast<quint64>(*generator.frozenClock));
+    if (heldReading.held)
+        return heldReading.mixed;
+    return Mix(static_cast<quint64>(ClockTicks()));
 }
 
 } // namespace
 
 namespace RandomSource {
 
+namespace {
+
+quint64 Reseeded(quint64 state, quint64 mixedReading) {
+    return Mix(state + kGoldenGamma) ^ mixedReading;
+}
+
+float ValueOf(quint64 state) {
+    const quint64 bits = Mix(state) >> 40; // 24 bits: exact in a float
+    return static_cast<float>(bits) / 16777216.0f;
+}
+
+} // namespace
+
 void Randomize() {
     Generator& generator = TheGenerator();
-    const auto reading = static_cast<quint64>(ClockReading());
-    generator.state = Mix(generator.state + kGoldenGamma) ^ Mix(reading);
+    const quint64 mixedReading = MixedClockReading(generator);
+    const quint64 state = generator.state.load(std::memory_order_relaxed);
+    generator.state.store(Reseeded(state, mixedReading), std::memory_order_relaxed);
 }
 
 float Rnd() {
     Generator& generator = TheGenerator();
-    generator.state += kGoldenGamma;
-    const quint64 bits = Mix(generator.state) >> 40; // 24 bits: exact in a float
-    return static_cast<float>(bits) / 16777216.0f;
+    const quint64 state = generator.state.load(std::memory_order_relaxed) + kGoldenGamma;
+    generator.state.store(state, std::memory_order_relaxed);
+    return ValueOf(state);
+}
+
+float RandomizedRnd() {
+    Generator& generator = TheGenerator();
+    const quint64 mixedReading = MixedClockReading(generator);
+    const quint64 state =
+        Reseeded(generator.state.load(std::memory_order_relaxed), mixedReading) + kGoldenGamma;
+    generator.state.store(state, std::memory_order_relaxed);
+    return ValueOf(state);
+}
+
+ClockHold::ClockHold() : m_outermost(!heldReading.held) {
+    if (m_outermost) {
+        heldReading.mixed = MixedClockReading(TheGenerator());
+        heldReading.held = true;
+    }
+}
+
+ClockHold::~ClockHold() {
+    if (m_outermost)
+        heldReading.held = false;
 }
 
 void SetSeed(quint64 seed) {
-    TheGenerator().state = seed;
+    TheGenerator().state.store(seed, std::memory_order_relaxed);
 }
 
 void FreezeClock(std::optional<qint64> reading) {

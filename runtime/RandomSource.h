@@ -15,6 +15,27 @@ void Randomize();
 // The next value: uniform in [0, 1), with 24 random bits.
 float Rnd();
 
+// Randomize() and then Rnd(), the pair every pick makes, in one step: the same value, at
+// one reading and one writing of the state instead of two.
+float RandomizedRnd();
+
+// While one lives, the re-seeds of the calling thread mix the clock reading taken when it
+// was made instead of reading the clock again. A draw holds one for each line: its picks
+// fall within a microsecond of each other, where a fresh reading would add next to nothing,
+// yet reading the clock costs several times as much as the rest of a pick. Every pick is
+// still re-seeded, and the state still moves on at each one. Holds may nest; the
+// outermost reading stands.
+class ClockHold {
+public:
+    ClockHold();
+    ~ClockHold();
+    ClockHold(const ClockHold&) = delete;
+    ClockHold& operator=(const ClockHold&) = delete;
+
+private:
+    bool m_outermost;
+};
+
 // For tests: restart from a fixed seed, and read a frozen clock (nullopt: the real one).
 void SetSeed(quint64 seed);
 void FreezeClock(std::optional<qint64> reading);

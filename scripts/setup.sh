@@ -8,6 +8,7 @@ packages=(
   qt6-qpa-plugins fonts-liberation fonts-dejavu-core
   xvfb xauth imagemagick xdotool
   clang libclang-rt-14-dev
+  libboost-math-dev qt6-charts-dev libqt6opengl6-dev
   libbenchmark-dev jq
   # tests/a11y/orca-check.sh: the screen reader and its message bus
   orca at-spi2-core dbus

@@ -91,6 +91,15 @@ private slots:
         row("unknown option", {"6", "49", "--colour"}, "Unknown option 'colour'.");
         row("list with a pool", {"--list", "6", "49"},
             "--list takes no pool, lottery, line count or --odds; only --format");
+        row("fairness with too few draws", {"--fairness", "6", "49", "-n", "999"},
+            "the number of draws must be a whole number from 1,000 to 10,000,000, not \"999\"");
+        row("fairness with too many draws", {"--fairness", "6", "49", "-n", "10000001"},
+            "the number of draws must be a whole number from 1,000 to 10,000,000, not "
+            "\"10000001\"");
+        row("fairness as json", {"--fairness", "6", "49", "-f", "json"},
+            "--fairness writes text or csv");
+        row("fairness and odds", {"--fairness", "--odds", "6", "49"},
+            "--fairness takes a pool or a lottery, not --list or --odds");
     }
 
     void badInput() {
@@ -111,6 +120,28 @@ private slots:
         static const QRegularExpression shape(QStringLiteral("^\\d+(, \\d+){4} \\+ \\d+$"));
         for (const QByteArray& line : lines)
             QVERIFY2(shape.match(QString::fromLatin1(line)).hasMatch(), line.constData());
+    }
+
+    void fairnessPrintsTheTableAndVerdicts() {
+        const Outcome outcome = Run({"--fairness", "6", "49", "--extra", "1", "26", "-n", "2000"});
+        QCOMPARE(outcome.status, PickCommand::kSuccess);
+        QVERIFY(outcome.errors.isEmpty());
+        const QStringList lines = QString::fromUtf8(outcome.out).split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(),
+                 QStringLiteral("Fairness check of 6 from 1-49 + 1 from 1-26: 2,000 lines"));
+        static const QRegularExpression row(
+            QStringLiteral("^ +\\d+ +\\d+ +\\d+\\.\\d\\d( +\\d+)?$"));
+        QCOMPARE(lines.filter(row).size(), 49 + 26);
+        static const QRegularExpression verdict(
+            QStringLiteral("^(.+): chi-square \\d+\\.\\d\\d, \\d+ degrees of freedom, p = \\S+: "
+                           "(consistent with a fair draw|suspicious: p = \\S+)$"));
+        QStringList judged;
+        for (const QString& line : lines) {
+            if (const QRegularExpressionMatch match = verdict.match(line); match.hasMatch())
+                judged << match.captured(1);
+        }
+        QCOMPARE(judged, (QStringList{"Main numbers", "Main numbers, lowest of each line",
+                                      "Extra numbers", "Consecutive lines"}));
     }
 
     void jsonParses() {

@@ -1,0 +1,81 @@
+#include "fairness/FairnessCheck.h"
+
+#include "fairness/FairnessText.h"
+#include "quickpicks/QuickPicker.h"
+
+namespace Fairness {
+
+QList<Pool> PoolsOf(const QuickPool& pool) {
+    QList<Pool> pools{Pool{Text::tr("Main numbers"), qint16(pool.MainLower()),
+                           qint16(pool.MainUpper()), qint16(pool.MainDrawn()), pool.MainRepeats(),
+                           pool.Sorted()}};
+    // Extra numbers never repeat within a line and always come out in order.
+    if (pool.ExtraDrawn() > 0)
+        pools << Pool{Text::tr("Extra numbers"),
+                      qint16(pool.ExtraLower()),
+                      qint16(pool.ExtraUpper()),
+                      qint16(pool.ExtraDrawn()),
+                      false,
+                      true};
+    return pools;
+}
+
+DrawCounts CheckPool(const QuickPool& pool, qint64 draws, const RunControl& control) {
+    return CountDraws(PoolsOf(pool), draws, QuickPicker::DrawFor(pool), control);
+}
+
+QList<JudgedTest> JudgeCounts(const DrawCounts& counts) {
+    QList<JudgedTest> tests;
+    for (const PoolCounts& pool : counts.pools) {
+        tests << JudgedTest{pool.pool.title, UniformTest(pool, counts.draws)};
+        // A line of one number leads with it, so that test would only repeat the one above.
+        if (pool.pool.sorted && pool.pool.count > 1)
+            tests << JudgedTest{Text::tr("%1, lowest of each line").arg(pool.pool.title),
+                                LowestTest(pool, counts.draws)};
+    }
+    tests << JudgedTest{Text::tr("Consecutive lines"), SerialTest(counts)};
+    return tests;
+}
+
+QString ResultLine(const JudgedTest& judged) {
+    if (!judged.test.Testable())
+        return Text::tr("%1: %2").arg(judged.name, Verdict(judged.test));
+    return Text::tr("%1: chi-square %2, %3 degrees of freedom, p = %4: %5")
+        .arg(judged.name)
+        .arg(QString::number(judged.test.statistic, 'f', 2))
+        .arg(judged.test.degreesOfFreedom)
+        .arg(FormatPValue(judged.test.pValue), Verdict(judged.test));
+}
+
+QString CountsTable(const DrawCounts& counts) {
+    QString table;
+    for (const PoolCounts& pool : counts.pools) {
+        table += Text::tr("%1 (%2 from %3-%4)\n")
+                     .arg(pool.pool.title)
+                     .arg(pool.pool.count)
+                     .arg(pool.pool.lower)
+                     .arg(pool.pool.upper);
+        const bool lowest = !pool.lowestCounts.isEmpty();
+        table += QStringLiteral("%1 %2 %3")
+                     .arg(Text::tr("number"), 6)
+                     .arg(Text::tr("count"), 12)
+                     .arg(Text::tr("expected"), 14);
+        if (lowest)
+            table += QStringLiteral(" %1").arg(Text::tr("lowest"), 12);
+        table += QLatin1Char('\n');
+        const QString expected = QString::number(ExpectedCount(pool, counts.draws), 'f', 2);
+        for (qsizetype i = 0; i < pool.counts.size(); ++i) {
+            table += QStringLiteral("%1 %2 %3")
+                         .arg(pool.pool.lower + i, 6)
+                         .arg(pool.counts[i], 12)
+                         .arg(expected, 14);
+            if (lowest)
+                table += QStringLiteral(" %1").arg(pool.lowestCounts[i], 12);
+            table += QLatin1Char('\n');
+        }
+        table += QLatin1Char('\n');
+    }
+    return table;
+}
+
+} // namespace Fairness

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "fairness/DrawCounts.h"
+#include "fairness/Statistics.h"
+#include "quickpicks/QuickPool.h"
+
+#include <QString>
+#include <QStringList>
+
+// The fairness check of a quick-pick pool: its lines drawn exactly as the program draws
+// them, counted, and judged. The window and orvanta-pick both come here.
+namespace Fairness {
+
+constexpr qint64 kFewestDraws = 1000;
+constexpr qint64 kMostDraws = 10000000;
+constexpr qint64 kDefaultDraws = 100000;
+
+// The pools of a line in the order QuickPicker's draw fills it: main numbers, then extra.
+QList<Pool> PoolsOf(const QuickPool& pool);
+
+// Draws and counts lines of the pool through QuickPicker::DrawFor, the draw behind every
+// line the program shows.
+DrawCounts CheckPool(const QuickPool& pool, qint64 draws, const RunControl& control = {});
+
+// One judged test, named for the reader.
+struct JudgedTest {
+    QString name;
+    ChiSquareTest test;
+};
+
+// Every test of a run: each pool's counts, each sorted pool's leading numbers, and the
+// consecutive lines.
+QList<JudgedTest> JudgeCounts(const DrawCounts& counts);
+
+// "Main numbers: chi-square 41.23, 48 degrees of freedom, p = 0.7467: consistent with a
+// fair draw"
+QString ResultLine(const JudgedTest& judged);
+
+// Each number's count and expectation per pool, in aligned columns, for terminals.
+QString CountsTable(const DrawCounts& counts);
+
+} // namespace Fairness
