@@ -1,10 +1,9 @@
 #include "DialogTestSupport.h"
+#include "EntryForm.h"
 
 #include "catalogue/modORV.h"
 #include "dialogs/frmQuickPicks.h"
 #include "quickpicks/LotteryList.h"
-#include "runtime/MsgBox.h"
-#include "tests/picker/FakePoolForm.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -20,15 +19,6 @@ using DialogTest::Button;
 using TestSupport::RunModal;
 
 namespace {
-
-// The main window's entries, refusing as the main window does: with the message box.
-class EntryForm : public FakePoolForm {
-public:
-    void ShowMessage(const QString& prompt, int flag, const QString& title) override {
-        FakePoolForm::ShowMessage(prompt, flag, title);
-        MsgBox(prompt, flag, title);
-    }
-};
 
 QComboBox* List(const QDialog& dialog) {
     return dialog.findChild<QComboBox*>(QStringLiteral("cboLottery"));
