@@ -55,7 +55,13 @@ PickCommand::PickCommand(QuickFormat::Sink out, ErrorSink err)
     : m_Out(std::move(out)), m_Err(std::move(err)) {}
 
 int PickCommand::Fail(const QString& message) {
-    m_Err(QLatin1String(kProgram) + QStringLiteral(": ") + message);
+    // Messages quote the argument they refuse, which may hold a line break of its own; the
+    // error stays one line, as scripts reading stderr expect.
+    QString line = message;
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(u'\r', u' ');
+    line.replace(u'\n', u' ');
+    m_Err(QLatin1String(kProgram) + QStringLiteral(": ") + line);
     return kBadInput;
 }
 

@@ -59,13 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
         [&](const QString& message) { errors << message; });
     const int status = command.Run(arguments);
 
-    // Messages quote the arguments they refuse as given, so an argument's own line break
-    // may show in one.
-    const bool argumentWithLineBreak =
-        arguments.join(QString()).contains(u'\n') || arguments.join(QString()).contains(u'\r');
     for (const QString& error : errors)
-        if (!error.startsWith(QStringLiteral("orvanta-pick: ")) ||
-            (error.contains(u'\n') && !argumentWithLineBreak))
+        if (!error.startsWith(QStringLiteral("orvanta-pick: ")) || error.contains(u'\n') ||
+            error.contains(u'\r'))
             Fail("an error message that is not one line naming the command", arguments, errors);
     switch (status) {
     case PickCommand::kSuccess:

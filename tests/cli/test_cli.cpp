@@ -60,6 +60,8 @@ private slots:
             "how many numbers a line holds must be a whole number from 1 to 9, not \"0\"");
         row("sign", {"+6", "49"},
             "how many numbers a line holds must be a whole number from 1 to 9, not \"+6\"");
+        row("line break in the argument", {"6\r\n[x]", "49"},
+            "how many numbers a line holds must be a whole number from 1 to 9, not \"6 [x]\"");
         row("pool too large", {"6", "100"},
             "the main pool must be a whole number from 1 to 99, not \"100\"");
         row("K above N", {"7", "6"}, "7 different numbers cannot be drawn from a pool of 6");
