@@ -20,6 +20,14 @@ public:
     QStringList titles;
     QList<int> flags;
 
+    // The four entries in tab order: K, N, then the Powerball pool's K and N.
+    void SetEntries(const QStringList& entries) {
+        texts = {{PoolField::K, entries.value(0)},
+                 {PoolField::N, entries.value(1)},
+                 {PoolField::KExtra, entries.value(2)},
+                 {PoolField::NExtra, entries.value(3)}};
+    }
+
     QString EntryText(PoolField field) const override { return texts.value(field); }
     int PowerballValue() const override { return powerball; }
     void SetResultsCaption(const QString& caption) override { results = caption; }

@@ -100,10 +100,7 @@ private slots:
         QFETCH(bool, mainDrawn);
         QFETCH(bool, powerballDrawn);
         FakePoolForm form;
-        form.texts = {{PoolField::K, entries[0]},
-                      {PoolField::N, entries[1]},
-                      {PoolField::KExtra, entries[2]},
-                      {PoolField::NExtra, entries[3]}};
+        form.SetEntries(entries);
         form.powerball = powerball;
         GenerateNumbers(form);
         QCOMPARE(form.messages, messages);

@@ -330,10 +330,7 @@ private slots:
         QFETCH(QString, refused);
         QFETCH(QString, range);
         FakePoolForm form;
-        form.texts = {{PoolField::K, entries[0]},
-                      {PoolField::N, entries[1]},
-                      {PoolField::KExtra, entries[2]},
-                      {PoolField::NExtra, entries[3]}};
+        form.SetEntries(entries);
         form.powerball = powerball;
         const std::optional<QuickPool> pool = QuickPool::FromForm(form);
         if (pools.isEmpty()) {
