@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -493,6 +495,89 @@ std::vector<WheelTickets> GroupStarts(const WheelParams& params, const std::vect
     return wheels;
 }
 
+// Three or more groups need not be even: any sizes making v put t of m drawn numbers in one
+// group, and coverings of some sizes hold far more numbers per ticket than others (tickets of
+// 6 meet every pair of 9 numbers in 3 tickets, of 12 numbers only in 6). So every size within
+// reach of the even split gets a short search, and the sizes whose coverings sum least are
+// chosen: "2 if 6" of 59 numbers is 9 + 9 + 13 + 14 + 14 numbers in 3 + 3 + 7 + 7 + 7 = 27
+// tickets, where the even split takes 30. The searches share a quarter of the time left, the
+// sizes nearest the even split first; a size not searched in time is left out, and the even
+// split stands when its own sizes were not. The searched wheels go into `made`.
+std::vector<Group> CheapestPartition(const WheelParams& params, const std::vector<Group>& even,
+                                     quint64 seed, const WheelOptions& options, SearchRun& run,
+                                     std::map<std::pair<int, int>, WheelTickets>& made) {
+    const int count = int(even.size());
+    const int low = std::max(1, params.v / count - kSplitReach);
+    const int high = std::min(params.v, (params.v + count - 1) / count + kSplitReach);
+    WheelOptions partOptions = options;
+    if (options.seconds > 0)
+        partOptions.seconds = run.Elapsed() + (options.seconds - run.Elapsed()) * kGroupSearchShare;
+    // Tickets for each size; -1 where none was found.
+    std::vector<int> cost(std::size_t(high + 1), -1);
+    std::vector<int> order;
+    for (int size = low; size <= high; ++size)
+        order.push_back(size);
+    const int middle = params.v / count;
+    std::stable_sort(order.begin(), order.end(), [middle](int a, int b) {
+        return std::abs(a - middle) < std::abs(b - middle);
+    });
+    for (const int size : order) {
+        const WheelParams part{size, params.k, params.t, params.t};
+        if (part.v < part.t) {
+            cost[std::size_t(size)] = 0;
+        } else if (part.FitsOneTicket()) {
+            cost[std::size_t(size)] = 1;
+        } else if (WheelAnnealer::Fits(part)) {
+            if (partOptions.seconds > 0 && run.Elapsed() >= partOptions.seconds)
+                continue;
+            auto found = made.find({part.v, part.m});
+            if (found == made.end()) {
+                WheelTickets searched = ShortSearch(part, seed + quint64(part.v), partOptions, run);
+                if (run.Stopped())
+                    return even;
+                if (searched.empty())
+                    continue;
+                found = made.emplace(std::pair{part.v, part.m}, std::move(searched)).first;
+            }
+            cost[std::size_t(size)] = int(found->second.size());
+        }
+    }
+    // best[g][n]: the fewest tickets of g groups making n numbers; the last size taken.
+    constexpr int kNone = std::numeric_limits<int>::max();
+    std::vector<std::vector<int>> best(std::size_t(count + 1),
+                                       std::vector<int>(std::size_t(params.v + 1), kNone));
+    std::vector<std::vector<int>> last = best;
+    best[0][0] = 0;
+    for (int g = 1; g <= count; ++g) {
+        for (int n = 0; n <= params.v; ++n) {
+            for (int size = low; size <= std::min(high, n); ++size) {
+                const int before = best[std::size_t(g - 1)][std::size_t(n - size)];
+                const int here = cost[std::size_t(size)];
+                if (before == kNone || here < 0 ||
+                    before + here >= best[std::size_t(g)][std::size_t(n)])
+                    continue;
+                best[std::size_t(g)][std::size_t(n)] = before + here;
+                last[std::size_t(g)][std::size_t(n)] = size;
+            }
+        }
+    }
+    if (best[std::size_t(count)][std::size_t(params.v)] == kNone)
+        return even;
+    std::vector<int> sizes;
+    for (int g = count, n = params.v; g > 0; --g) {
+        sizes.push_back(last[std::size_t(g)][std::size_t(n)]);
+        n -= sizes.back();
+    }
+    std::sort(sizes.begin(), sizes.end());
+    std::vector<Group> groups;
+    int first = 0;
+    for (const int size : sizes) {
+        groups.push_back({first, size, params.t});
+        first += size;
+    }
+    return groups;
+}
+
 int TicketCount(const std::vector<WheelTickets>& wheels) {
     int count = 0;
     for (const WheelTickets& wheel : wheels)
@@ -531,7 +616,11 @@ ChosenJoin ChooseJoin(const WheelParams& params, quint64 seed, const WheelOption
                       SearchRun& run) {
     ChosenJoin coverings;
     std::map<std::pair<int, int>, WheelTickets> made;
-    for (const Join& join : JoinChoices(params)) {
+    std::vector<Join> joins = JoinChoices(params);
+    if (!joins.empty() && joins.front().groups.size() >= 3)
+        joins.front().groups =
+            CheapestPartition(params, joins.front().groups, seed, options, run, made);
+    for (const Join& join : joins) {
         std::vector<WheelTickets> starts =
             GroupStarts(params, join.groups, seed, options, run, made);
         if (starts.size() != join.groups.size())

@@ -102,6 +102,7 @@ private slots:
     void designsMeetTheBound_data();
     void designsMeetTheBound();
     void designsStartTheSearch();
+    void joinsTakeTheCheapestGroupSizes();
     void cancelFromProgressStopsAtOnce();
     void sameSeedAndBudgetGiveTheSameWheel();
     void wheelMapsOntoChosenNumbersSorted();
@@ -344,6 +345,17 @@ void TestWheels::designsStartTheSearch() {
 
     QVERIFY(SteinerWheel({22, 6, 3, 4}).empty());
     QVERIFY(WheelFromLargerDesign({18, 6, 3, 3}).empty());
+}
+
+void TestWheels::joinsTakeTheCheapestGroupSizes() {
+    // "2 if 6" of 59 numbers: any five groups hold 2 of the 6 drawn numbers in one. Split
+    // evenly (12 + 12 + 12 + 12 + 11) the groups' pair coverings take 30 tickets; 9 numbers
+    // take 3 and 13 or 14 take 7, so 9 + 9 + 13 + 14 + 14 take 27, which is proved to be the
+    // fewest any wheel can have.
+    const WheelResult result = BuildWheel({59, 6, 2, 6}, Budget(1000));
+    QCOMPARE(result.tickets.size(), std::size_t(27));
+    QCOMPARE(TicketFault(result.params, result.tickets), QString());
+    QVERIFY(result.verdict.Holds());
 }
 
 void TestWheels::cancelFromProgressStopsAtOnce() {
