@@ -26,7 +26,8 @@ struct Case {
 // (dmgordo/LJCR, coverings/covering_designs.ipynb); [S] a Steiner system with these
 // parameters is known (the Witt designs, the inversive planes of orders 4 and 5, the
 // projective plane of order 5 and the affine planes of orders 5 and 7), and meets the
-// Schönheim bound, so it is the optimum; [-] none at hand.
+// Schönheim bound, so it is the optimum; [L] proved the fewest by Cushing and Stewart,
+// "Lottery designs" (2023); [-] none at hand.
 const Case kCases[] = {
     {{10, 6, 3, 3}, 10, "I"},  {{12, 6, 3, 3}, 15, "I"},   {{10, 6, 4, 4}, 20, "I"},
     {{12, 5, 3, 3}, 29, "I"},  {{10, 4, 3, 3}, 30, "A"},   {{13, 4, 3, 3}, 78, "A"},
@@ -39,7 +40,7 @@ const Case kCases[] = {
     {{28, 6, 3, 3}, 0, "-"},   {{30, 6, 3, 3}, 0, "-"},    {{24, 7, 4, 4}, 0, "-"},
     {{13, 9, 6, 6}, 39, "N"},  {{15, 9, 6, 6}, 99, "N"},   {{17, 9, 6, 6}, 242, "N"},
     {{20, 9, 6, 6}, 820, "N"}, {{24, 9, 6, 6}, 2476, "N"}, {{49, 6, 3, 3}, 1042, "I"},
-    {{49, 6, 3, 6}, 163, "I"},
+    {{49, 6, 3, 6}, 163, "I"}, {{59, 6, 2, 6}, 27, "L"},
 };
 
 } // namespace
