@@ -661,7 +661,9 @@ ChosenJoin ChooseJoin(const WheelParams& params, quint64 seed, const WheelOption
 }
 
 // Anneals the wheels of a join's groups in turn, the seconds and the moves (0: none) shared
-// out in proportion to the sets each group's wheel must meet.
+// out in proportion to the sets each group's wheel must meet. The moves are those of the whole
+// wheel, and a group's move costs far less (a pair covering of 12 numbers against "2 if 6" of
+// 59 numbers, a millionth), so a group gets the work of its share, counted in its own moves.
 void AnnealJoin(const WheelParams& params, ChosenJoin& chosen, double seconds, qint64 moves,
                 int threads, quint64 seed, SearchRun& run) {
     std::vector<WheelParams> parts;
@@ -686,8 +688,12 @@ void AnnealJoin(const WheelParams& params, ChosenJoin& chosen, double seconds, q
             const double left = seconds - (run.Elapsed() - start);
             share.seconds = std::max(0.0, left * double(weight) / double(weightsLeft));
         }
-        if (moves > 0)
-            share.moves = std::max<qint64>(1, moves * weight / weights);
+        if (moves > 0) {
+            const double work = double(moves) * double(WheelAnnealer::MoveWork(params)) *
+                                double(weight) / double(weights);
+            share.moves = qint64(std::clamp(work / double(WheelAnnealer::MoveWork(part)), 1.0,
+                                            double(std::numeric_limits<qint64>::max() / 2)));
+        }
         weightsLeft -= weight;
         const int others = chosen.Size() - int(chosen.wheels[i].size());
         chosen.wheels[i] = AnnealPart(part, chosen.wheels[i], WheelLowerBound(part), share, threads,

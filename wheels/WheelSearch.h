@@ -21,8 +21,9 @@ struct WheelProgress {
 struct WheelOptions {
     // Wall-clock limit; 0 for none.
     double seconds = 10;
-    // Annealing moves each thread may make; 0 for no limit. One thread with a given seed and
-    // a move budget that runs out before the clock does builds the same wheel every time.
+    // Annealing moves each thread may make; 0 for no limit. A wheel joined from groups gives
+    // its groups the work of that many moves of the whole wheel. One thread with a given seed
+    // and a move budget that runs out before the clock does builds the same wheel every time.
     qint64 moves = 0;
     // Drawn from the system's entropy when absent.
     std::optional<quint64> seed;

@@ -342,6 +342,9 @@ void TestWheels::designsStartTheSearch() {
     const WheelResult mixed = BuildWheel({44, 6, 3, 6}, Budget(1000));
     QVERIFY2(mixed.tickets.size() <= 77 + 56, QByteArray::number(qsizetype(mixed.tickets.size())));
     QVERIFY(mixed.verdict.Holds());
+    // The budget counts moves of the whole wheel; a move of the "3 if 4" group costs about
+    // 500 times less, so its share of 1,000 buys it hundreds of thousands of its own.
+    QVERIFY2(mixed.moves > 100'000, QByteArray::number(mixed.moves));
 
     QVERIFY(SteinerWheel({22, 6, 3, 4}).empty());
     QVERIFY(WheelFromLargerDesign({18, 6, 3, 3}).empty());
