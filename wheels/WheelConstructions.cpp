@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <deque>
+#include <queue>
 #include <set>
 
 namespace {
@@ -215,6 +216,36 @@ Blocks SteinerBlocks(int v, int k, int t) {
     return {};
 }
 
+// Calls `fn` with the colexicographic rank among the t-subsets of 0..v-1 of every set made of
+// `extra` (-1 for none) and enough points of the sorted `block` to make t.
+template <typename Fn> void ForEachSetWith(const Block& block, int extra, int t, const Fn& fn) {
+    std::array<int, 32> picked{};
+    const int wanted = extra >= 0 ? t - 1 : t;
+    const auto visit = [&](const auto& self, std::size_t from, int count) -> void {
+        if (count == wanted) {
+            qint64 rank = 0;
+            int place = 1;
+            bool placed = extra < 0;
+            for (int i = 0; i < count; ++i) {
+                if (!placed && extra < picked[std::size_t(i)]) {
+                    rank += Binomial(extra, place++);
+                    placed = true;
+                }
+                rank += Binomial(picked[std::size_t(i)], place++);
+            }
+            if (!placed)
+                rank += Binomial(extra, place);
+            fn(rank);
+            return;
+        }
+        for (std::size_t i = from; i + std::size_t(wanted - count) <= block.size(); ++i) {
+            picked[std::size_t(count)] = block[i];
+            self(self, i + 1, count + 1);
+        }
+    };
+    visit(visit, 0, 0);
+}
+
 } // namespace
 
 WheelTickets SteinerWheel(const WheelParams& params) {
@@ -242,4 +273,65 @@ WheelTickets WheelFromLargerDesign(const WheelParams& params) {
         return WheelTickets(tickets.begin(), tickets.end());
     }
     return {};
+}
+
+WheelTickets WheelFromSmallerTickets(const WheelParams& params) {
+    if (!params.IsCovering() || params.FitsOneTicket() || params.t < 2)
+        return {};
+    Blocks design = SteinerBlocks(params.v, params.k - 1, params.t - 1);
+    if (design.empty())
+        return {};
+    for (Block& block : design)
+        std::sort(block.begin(), block.end());
+    std::vector<char> met(std::size_t(Binomial(params.v, params.t)), 0);
+    std::vector<char> used(design.size(), 0);
+    // A design ticket with `extra` added: it meets the t-sets of its own numbers, which any
+    // extension of it meets, and those holding `extra` and t-1 of its numbers.
+    struct Extension {
+        int block;
+        int extra;
+    };
+    std::vector<Extension> extensions;
+    for (int b = 0; b < int(design.size()); ++b) {
+        for (int x = 0; x < params.v; ++x) {
+            if (!std::binary_search(design[std::size_t(b)].begin(), design[std::size_t(b)].end(),
+                                    x))
+                extensions.push_back({b, x});
+        }
+    }
+    const auto forEachMet = [&](const Extension& e, const auto& fn) {
+        const Block& block = design[std::size_t(e.block)];
+        if (!used[std::size_t(e.block)])
+            ForEachSetWith(block, -1, params.t, fn);
+        ForEachSetWith(block, e.extra, params.t, fn);
+    };
+    const auto gain = [&](const Extension& e) {
+        int count = 0;
+        forEachMet(e, [&](qint64 rank) { count += met[std::size_t(rank)] == 0; });
+        return count;
+    };
+    // Largest gain first, the earliest extension among equals; a gain read from the queue may
+    // have fallen since, and is then put back as it now stands.
+    std::priority_queue<std::pair<int, int>> queue;
+    for (int i = 0; i < int(extensions.size()); ++i)
+        queue.push({gain(extensions[std::size_t(i)]), -i});
+    Blocks blocks;
+    while (!queue.empty()) {
+        const auto [listed, negated] = queue.top();
+        queue.pop();
+        const Extension& e = extensions[std::size_t(-negated)];
+        const int now = gain(e);
+        if (now == 0)
+            continue;
+        if (now < listed) {
+            queue.push({now, negated});
+            continue;
+        }
+        forEachMet(e, [&](qint64 rank) { met[std::size_t(rank)] = 1; });
+        used[std::size_t(e.block)] = 1;
+        Block ticket = design[std::size_t(e.block)];
+        ticket.push_back(e.extra);
+        blocks.push_back(ticket);
+    }
+    return Numbered(blocks);
 }

@@ -289,8 +289,8 @@ WheelTickets GrownFromSmallerDesign(const WheelParams& params, quint64 seed,
 }
 
 // Where to start a search from: a design known to be optimal when one fits, else the smallest
-// of the greedy wheel and those made from designs on a few more or fewer numbers. Empty when
-// stopped.
+// of the greedy wheel and those made from designs on a few more or fewer numbers or with
+// smaller tickets. Empty when stopped.
 WheelTickets StartingWheel(const WheelParams& params, quint64 seed, const WheelOptions& options,
                            SearchRun& run) {
     if (WheelTickets design = SteinerWheel(params); !design.empty())
@@ -298,8 +298,8 @@ WheelTickets StartingWheel(const WheelParams& params, quint64 seed, const WheelO
     WheelTickets best = GreedyStart(params, seed, run);
     if (best.empty())
         return best;
-    for (WheelTickets made :
-         {WheelFromLargerDesign(params), GrownFromSmallerDesign(params, seed, options, run)}) {
+    for (WheelTickets made : {WheelFromLargerDesign(params), WheelFromSmallerTickets(params),
+                              GrownFromSmallerDesign(params, seed, options, run)}) {
         if (!made.empty() && made.size() < best.size())
             best = std::move(made);
     }

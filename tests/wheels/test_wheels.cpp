@@ -102,6 +102,8 @@ private slots:
     void designsMeetTheBound_data();
     void designsMeetTheBound();
     void designsStartTheSearch();
+    void designsWithSmallerTicketsGrowIntoCoverings_data();
+    void designsWithSmallerTicketsGrowIntoCoverings();
     void joinsTakeTheCheapestGroupSizes();
     void cancelFromProgressStopsAtOnce();
     void sameSeedAndBudgetGiveTheSameWheel();
@@ -348,6 +350,23 @@ void TestWheels::designsStartTheSearch() {
 
     QVERIFY(SteinerWheel({22, 6, 3, 4}).empty());
     QVERIFY(WheelFromLargerDesign({18, 6, 3, 3}).empty());
+}
+
+void TestWheels::designsWithSmallerTicketsGrowIntoCoverings_data() {
+    QTest::addColumn<WheelParams>("params");
+    // One row for each kind of design; the lines of an affine plane come unsorted.
+    QTest::newRow("projective plane of order 3") << WheelParams{13, 5, 3, 3};
+    QTest::newRow("affine plane of order 5") << WheelParams{25, 6, 3, 3};
+    QTest::newRow("Golay design on 22") << WheelParams{22, 7, 4, 4};
+}
+
+void TestWheels::designsWithSmallerTicketsGrowIntoCoverings() {
+    QFETCH(WheelParams, params);
+    const WheelTickets wheel = WheelFromSmallerTickets(params);
+    QVERIFY(!wheel.empty());
+    QCOMPARE(TicketFault(params, wheel), QString());
+    QCOMPARE(VerifyWheel(params, wheel).unmet, 0);
+    QVERIFY(WheelFromSmallerTickets({20, 9, 6, 6}).empty());
 }
 
 void TestWheels::joinsTakeTheCheapestGroupSizes() {
