@@ -662,8 +662,9 @@ ChosenJoin ChooseJoin(const WheelParams& params, quint64 seed, const WheelOption
 
 // Anneals the wheels of a join's groups in turn, the seconds and the moves (0: none) shared
 // out in proportion to the sets each group's wheel must meet. The moves are those of the whole
-// wheel, and a group's move costs far less (a pair covering of 12 numbers against "2 if 6" of
-// 59 numbers, a millionth), so a group gets the work of its share, counted in its own moves.
+// wheel, and a group's move costs far less (one of a pair covering of 12 numbers, a
+// ninety-thousandth of one of "2 if 6" of 59), so a group gets the work of its share, counted
+// in its own moves.
 void AnnealJoin(const WheelParams& params, ChosenJoin& chosen, double seconds, qint64 moves,
                 int threads, quint64 seed, SearchRun& run) {
     std::vector<WheelParams> parts;
