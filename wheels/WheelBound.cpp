@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -61,18 +62,48 @@ qint64 DeCaenTicketBound(int v, int k, int m, int t) {
     return CeilDiv(above * (v - m + 1), spread * (v - t + 1));
 }
 
+qint64 PairLottoBound(int v, int k, int m) {
+    if (m < 3 || k < 2 || v <= k)
+        return 0;
+    // The pairs the tickets hold form a graph in which any m numbers hold an edge, so the
+    // graph of the pairs they miss has no m numbers all joined. By Erdős's degree majorization
+    // (P. Erdős, "On the graph theorem of Turán", 1970) some complete (m-1)-partite graph on the
+    // same numbers has every degree at least as large as that one, so the held pairs give every
+    // number at least as many partners as m-1 disjoint cliques of some sizes a_1..a_{m-1},
+    // summing to v, would: a - 1 for a number in a clique of a. A ticket gives a number k - 1
+    // partners, so it is on ceil((a - 1) / (k - 1)) tickets, and a ticket holds k numbers.
+    // This is Füredi, Székely and Zubor's bound for these designs.
+    const auto tickets = [k](int a) { return qint64(a) * CeilDiv(std::max(0, a - 1), k - 1); };
+    // fewest[n]: the least sum over the cliques so far for n numbers in them.
+    std::vector<qint64> fewest(std::size_t(v + 1), kHuge);
+    fewest[0] = 0;
+    for (int clique = 0; clique < m - 1; ++clique) {
+        std::vector<qint64> next(std::size_t(v + 1), kHuge);
+        for (int n = 0; n <= v; ++n) {
+            for (int a = 0; a <= n; ++a) {
+                const qint64 before = fewest[std::size_t(n - a)];
+                if (before < kHuge)
+                    next[std::size_t(n)] = std::min(next[std::size_t(n)], before + tickets(a));
+            }
+        }
+        fewest = std::move(next);
+    }
+    return CeilDiv(fewest[std::size_t(v)], k);
+}
+
 qint64 WheelLowerBound(const WheelParams& p) {
     if (p.FitsOneTicket())
         return 1;
     if (p.IsCovering())
         return SchoenheimBound(p.v, p.k, p.t);
-    // A lotto design's bound takes the larger of two, each a plain count:
+    // A lotto design's bound takes the largest of these, each a plain count:
     // 1. A ticket meets at most sum_{j>=t} C(k,j) C(v-k,m-j) of the C(v,m) m-subsets in t or
     //    more numbers, and every m-subset needs one.
     // 2. An m-subset is met in t exactly when it holds a t-subset of some ticket, so the
     //    t-subsets of the tickets must form a system that every m-subset holds one of: at
     //    least as many t-subsets as TuranBound(v, m, t) or de Caen's bound says, and a ticket
     //    has C(k, t) of them.
+    // 3. For t = 2, the partners each number needs (PairLottoBound).
     // Counts too large for 64 bits give up the first bound rather than risk a wrong one.
     qint64 perTicket = 0;
     bool exact = Binomial(p.v, p.m) < kHuge;
@@ -86,5 +117,6 @@ qint64 WheelLowerBound(const WheelParams& p) {
     const qint64 byCount = exact && perTicket > 0 ? CeilDiv(Binomial(p.v, p.m), perTicket) : 1;
     const qint64 byTSubsets = std::max(CeilDiv(TuranBound(p.v, p.m, p.t), Binomial(p.k, p.t)),
                                        DeCaenTicketBound(p.v, p.k, p.m, p.t));
-    return std::max({qint64{1}, byCount, byTSubsets});
+    const qint64 byPartners = p.t == 2 ? PairLottoBound(p.v, p.k, p.m) : 0;
+    return std::max({qint64{1}, byCount, byTSubsets, byPartners});
 }

@@ -16,6 +16,10 @@ qint64 TuranBound(int v, int m, int t);
 // by de Caen's bound on that count of t-subsets; 0 when too large to count.
 qint64 DeCaenTicketBound(int v, int k, int m, int t);
 
+// The fewest tickets of k numbers for "2 if m" over v numbers, from the partners each number
+// needs (see the definition); 0 where it says nothing (m < 3, or one ticket holds v).
+qint64 PairLottoBound(int v, int k, int m);
+
 // The bound shown beside a wheel: Schönheim's for a covering, and for a lotto design the
-// largest of three counting bounds (see the definition for why each holds).
+// largest of the counting bounds (see the definition for why each holds).
 qint64 WheelLowerBound(const WheelParams& params);

@@ -219,6 +219,12 @@ void TestWheels::boundsMatchPublishedValues_data() {
     // triples every six-set must hold number at least 1,666 by averaging (84 tickets of 20)
     // and 44/47 * 18,424 / 10 > 1,724 by de Caen's bound (87 tickets).
     QTest::addRow("L 3 if 6 of 49") << WheelParams{49, 6, 3, 6} << 87LL;
+    // 2 if 6 of 59: the held pairs must give every number as many partners as five disjoint
+    // cliques would; 11 + 11 + 11 + 11 + 15 ask least, 4 * 11 * 2 + 15 * 3 = 133 places on
+    // tickets of 6, so 23 tickets (27 is the fewest possible). Of 49 numbers, 6 + 10 + 11 + 11
+    // + 11: 6 + 86 = 92 places, 16 tickets.
+    QTest::addRow("L 2 if 6 of 59") << WheelParams{59, 6, 2, 6} << 23LL;
+    QTest::addRow("L 2 if 6 of 49") << WheelParams{49, 6, 2, 6} << 16LL;
 }
 
 void TestWheels::boundsMatchPublishedValues() {
