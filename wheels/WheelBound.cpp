@@ -19,16 +19,32 @@ qint64 CeilDiv(qint64 a, qint64 b) {
     return (a + b - 1) / b;
 }
 
+// Covering the pairs of v numbers with tickets of k needs one ticket more than Schönheim's
+// count when r = (v-1)/(k-1) is whole and v r = -1 (mod k). At that count the tickets hold
+// v r + 1 places, and every number needs r tickets to meet its v-1 partners, so all numbers
+// but one, x, are on exactly r tickets and meet each partner exactly once. x is on r+1, with
+// (r+1)(k-1) > v-1 places for its partners, so it meets some y twice: but y meets x once.
+bool PairCoveringNeedsOneMore(int v, int k) {
+    if (k < 2 || v <= k || (v - 1) % (k - 1) != 0)
+        return false;
+    const qint64 r = (v - 1) / (k - 1);
+    return (qint64(v) * r) % k == k - 1;
+}
+
 } // namespace
 
 qint64 SchoenheimBound(int v, int k, int t) {
     if (v <= k)
         return 1;
     // Innermost first: a covering of (t-1)... down to the 1-sets of v-t+1 numbers by
-    // (k-t+1)-sets, which needs ceil((v-t+1)/(k-t+1)).
+    // (k-t+1)-sets, which needs ceil((v-t+1)/(k-t+1)). The pairs' step may need one more,
+    // and a larger count inside gives a larger one outside.
     qint64 bound = 1;
-    for (int i = t - 1; i >= 0; --i)
+    for (int i = t - 1; i >= 0; --i) {
         bound = CeilScaled(bound, v - i, k - i);
+        if (i == t - 2 && PairCoveringNeedsOneMore(v - i, k - i))
+            ++bound;
+    }
     return bound;
 }
 

@@ -5,7 +5,8 @@
 // Lower bounds on the number of tickets: no wheel for the parameters can have fewer.
 
 // The Schönheim bound for a covering C(v, k, t), iterated:
-// L(v, k, t) = ceil(v / k * L(v - 1, k - 1, t - 1)), L(v, k, 0) = 1. 1 when v <= k.
+// L(v, k, t) = ceil(v / k * L(v - 1, k - 1, t - 1)), L(v, k, 0) = 1, with one more at the
+// pairs' step where that count cannot be met (see the definition). 1 when v <= k.
 qint64 SchoenheimBound(int v, int k, int t);
 
 // The fewest t-subsets of v numbers such that every m-subset holds one of them, bounded below

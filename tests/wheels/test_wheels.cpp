@@ -209,6 +209,12 @@ void TestWheels::boundsMatchPublishedValues_data() {
     QTest::addRow("C(12,5,3)") << WheelParams{12, 5, 3, 3} << 27LL;
     // ceil(49/6 ceil(48/5 ceil(47/4))) = ceil(49/6 * 116) = 948
     QTest::addRow("C(49,6,3)") << WheelParams{49, 6, 3, 3} << 948LL;
+    // Pairs of 13 by tickets of 5: every number is on 3 tickets (12 partners, 4 a ticket), and
+    // ceil(13 * 3 / 5) = 8 tickets have 40 places, so one number is on 4 and meets some partner
+    // twice, while that partner, on 3, meets every number once; so 9. Inside C(17,9,6) that
+    // gives ceil(14/6 * 9) = 21, 45, 90 and ceil(17/9 * 90) = 170, not 155.
+    QTest::addRow("C(13,5,2) one more") << WheelParams{13, 5, 2, 2} << 9LL;
+    QTest::addRow("C(17,9,6) one more inside") << WheelParams{17, 9, 6, 6} << 170LL;
     QTest::addRow("one ticket holds all") << WheelParams{5, 6, 2, 3} << 1LL;
     // Lotto designs. 2 if 3 of six numbers: 20 three-sets, a ticket meets 10; the halves
     // reach it.
