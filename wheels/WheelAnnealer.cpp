@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -40,8 +41,8 @@ void ForEachCombination(const int* items, int count, int size, WheelMask base, c
 
 } // namespace
 
-WheelAnnealer::WheelAnnealer(const WheelParams& params, quint64 seed)
-    : params_(params), width_(params.TicketWidth()), rng_(seed) {
+WheelAnnealer::WheelAnnealer(const WheelParams& params, quint64 seed, Needed needed)
+    : params_(params), needed_(std::move(needed)), width_(params.TicketWidth()), rng_(seed) {
     const int columns = params.m + 1;
     binomial_.assign(std::size_t((kWheelMaxNumbers + 1) * columns), 0);
     for (int n = 0; n <= kWheelMaxNumbers; ++n) {
@@ -200,6 +201,13 @@ void WheelAnnealer::Load(const WheelTickets& tickets) {
     for (std::size_t i = 0; i < sets; ++i) {
         unmet_[i] = qint32(i);
         unmetAt_[i] = qint32(i);
+    }
+    // A set no wheel needs is held once by no ticket, so that it never falls unmet.
+    if (needed_) {
+        for (std::size_t i = 0; i < sets; ++i) {
+            if (!needed_(Unrank(qint64(i))))
+                Meet(qint64(i));
+        }
     }
     for (const WheelTicket& numbers : tickets) {
         WheelMask ticket;

@@ -25,7 +25,13 @@ public:
     // The most m-subsets the table may hold (about 12 bytes each).
     static constexpr qint64 kTableLimit = 4'000'000;
 
-    WheelAnnealer(const WheelParams& params, quint64 seed);
+    // Which m-sets the wheel must meet, when not all: the others count as met from the start,
+    // so no move aims at them and none is judged by them. A covering of the triples of
+    // Turán's system is a "3 if 4" wheel, and a far smaller one than the search finds for all
+    // 4-sets when the numbers are many.
+    using Needed = std::function<bool(const WheelMask&)>;
+
+    WheelAnnealer(const WheelParams& params, quint64 seed, Needed needed = {});
 
     static bool Fits(const WheelParams& params) {
         return Binomial(params.v, params.m) <= kTableLimit;
@@ -73,6 +79,7 @@ private:
     int RandomMember(const WheelMask& set);
 
     WheelParams params_;
+    Needed needed_;
     int width_;
     std::vector<qint64> binomial_; // binomial_[n * (m + 1) + r] = C(n, r)
     std::vector<WheelMask> masks_;

@@ -335,3 +335,16 @@ WheelTickets WheelFromSmallerTickets(const WheelParams& params) {
     }
     return Numbered(blocks);
 }
+
+bool InTuranTriples(int v, const WheelMask& triple) {
+    std::array<int, 3> inPart{};
+    for (int n = 0; n < v; ++n) {
+        if (triple.Has(n))
+            ++inPart[std::size_t(n * 3 / v)];
+    }
+    for (std::size_t part = 0; part < 3; ++part) {
+        if (inPart[part] == 3 || (inPart[part] == 2 && inPart[(part + 1) % 3] == 1))
+            return true;
+    }
+    return false;
+}

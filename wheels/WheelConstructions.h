@@ -29,3 +29,10 @@ WheelTickets WheelFromLargerDesign(const WheelParams& params);
 // search: the octads of the Golay code give C(24,9,6) in 3,530 tickets, fewer than the greedy
 // wheel. Empty when no such design fits.
 WheelTickets WheelFromSmallerTickets(const WheelParams& params);
+
+// Turán's system of triples: the numbers 1..v in three near-equal parts, the triples inside a
+// part and those with two numbers in one part and the third in the next part round. Any four
+// numbers hold one: they put three in one part, or two in one part and the other two in
+// other parts, and of two different parts one is next round from the other. Tickets holding
+// every such triple are a "3 if 4" wheel. `triple` holds numbers 0..v-1.
+bool InTuranTriples(int v, const WheelMask& triple);

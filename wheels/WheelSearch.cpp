@@ -107,7 +107,8 @@ struct PartBudget {
 // the size of the rest of the wheel, added to every size reported. The smallest wheel any
 // thread reached, the lowest thread first among equals.
 WheelTickets AnnealPart(const WheelParams& params, const WheelTickets& start, qint64 target,
-                        PartBudget budget, int threads, quint64 seed, int others, SearchRun& run) {
+                        PartBudget budget, int threads, quint64 seed, int others, SearchRun& run,
+                        const WheelAnnealer::Needed& needed = {}) {
     struct ThreadBest {
         WheelTickets tickets;
     };
@@ -121,7 +122,7 @@ WheelTickets AnnealPart(const WheelParams& params, const WheelTickets& start, qi
     std::atomic_bool reached{false};
 
     const auto work = [&](int index) {
-        WheelAnnealer annealer(params, SplitMix(seed + quint64(index)));
+        WheelAnnealer annealer(params, SplitMix(seed + quint64(index)), needed);
         annealer.Load(start);
         qint64 counted = 0;
         qint64 lastValid = 0;
@@ -223,8 +224,9 @@ WheelTickets AnnealPart(const WheelParams& params, const WheelTickets& start, qi
     return smallest->tickets;
 }
 
-WheelTickets GreedyStart(const WheelParams& params, quint64 seed, SearchRun& run) {
-    WheelAnnealer annealer(params, SplitMix(seed ^ 0x5EEDULL));
+WheelTickets GreedyStart(const WheelParams& params, quint64 seed, SearchRun& run,
+                         const WheelAnnealer::Needed& needed = {}) {
+    WheelAnnealer annealer(params, SplitMix(seed ^ 0x5EEDULL), needed);
     // The greedy wheel of a large lotto design takes a second or two: the progress goes on.
     if (!annealer.CompleteGreedily([&] {
             run.CheckClock();
@@ -702,6 +704,33 @@ void AnnealJoin(const WheelParams& params, ChosenJoin& chosen, double seconds, q
     }
 }
 
+// "3 if 4" as a covering of Turán's triples: a far smaller wheel than the search finds for
+// all 4-sets once the numbers are many (of 49 numbers with tickets of six, 653 tickets against
+// 826 in 10 s), though a larger one for few numbers (27 against 26 of 18). The covering's moves
+// look at triples, so its move budget is the work of `budget.moves` moves of the whole wheel.
+// Empty when stopped before the first covering was whole.
+WheelTickets TuranWheel(const WheelParams& params, PartBudget budget, int threads, quint64 seed,
+                        SearchRun& run) {
+    const WheelParams triples{params.v, params.k, params.t, params.t};
+    const int v = params.v;
+    const WheelAnnealer::Needed needed = [v](const WheelMask& set) {
+        return InTuranTriples(v, set);
+    };
+    const WheelTickets start = GreedyStart(triples, seed, run, needed);
+    if (start.empty())
+        return {};
+    run.Report(int(start.size()));
+    if (budget.moves > 0)
+        budget.moves = std::max<qint64>(1, budget.moves * WheelAnnealer::MoveWork(params) /
+                                               WheelAnnealer::MoveWork(triples));
+    return AnnealPart(triples, start, WheelLowerBound(params), budget, threads, seed, 0, run,
+                      needed);
+}
+
+bool CoversTuranTriples(const WheelParams& params) {
+    return params.t == 3 && params.m == 4;
+}
+
 void Finish(WheelResult& result, const WheelOptions& options, SearchRun& run) {
     for (WheelTicket& ticket : result.tickets)
         std::sort(ticket.begin(), ticket.end());
@@ -753,8 +782,19 @@ WheelResult BuildWheel(const WheelParams& params, const WheelOptions& options) {
         ChosenJoin chosen;
         if (!params.IsCovering() && JoinGroups(params).size() >= 2)
             chosen = ChooseJoin(params, seed, options, run);
-        WheelTickets start = StartingWheel(params, seed, options, run);
+        // Likewise the covering of Turán's triples, with half the time, comes before the
+        // greedy wheel. The whole wheel is still annealed from the greedy one, which goes
+        // further with few numbers, and the smaller wheel is kept.
+        WheelTickets turan;
         PartBudget whole = budget;
+        if (CoversTuranTriples(params)) {
+            whole.moves = options.moves > 0 ? std::max<qint64>(1, options.moves / 2) : 0;
+            PartBudget half{0, whole.moves};
+            if (options.seconds > 0)
+                half.seconds = std::max(0.001, (options.seconds - run.Elapsed()) / 2);
+            turan = TuranWheel(params, half, threads, seed, run);
+        }
+        WheelTickets start = StartingWheel(params, seed, options, run);
         if (!chosen.join.groups.empty() && (start.empty() || chosen.Size() < int(start.size()))) {
             // Half the time for the groups' wheels, half for the whole wheel.
             whole.moves = options.moves > 0 ? std::max<qint64>(1, options.moves / 2) : 0;
@@ -769,6 +809,8 @@ WheelResult BuildWheel(const WheelParams& params, const WheelOptions& options) {
             result.tickets =
                 AnnealPart(params, start, result.lowerBound, whole, threads, seed, 0, run);
         }
+        if (!turan.empty() && (result.tickets.empty() || turan.size() < result.tickets.size()))
+            result.tickets = std::move(turan);
     } else {
         if (JoinGroups(params).empty() || params.IsCovering()) {
             result.error = TooLarge(params);

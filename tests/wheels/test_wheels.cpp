@@ -105,6 +105,7 @@ private slots:
     void designsWithSmallerTicketsGrowIntoCoverings_data();
     void designsWithSmallerTicketsGrowIntoCoverings();
     void joinsTakeTheCheapestGroupSizes();
+    void turanTriplesMakeThreeIfFourWheels();
     void cancelFromProgressStopsAtOnce();
     void sameSeedAndBudgetGiveTheSameWheel();
     void wheelMapsOntoChosenNumbersSorted();
@@ -388,6 +389,35 @@ void TestWheels::joinsTakeTheCheapestGroupSizes() {
     // fewest any wheel can have.
     const WheelResult result = BuildWheel({59, 6, 2, 6}, Budget(1000));
     QCOMPARE(result.tickets.size(), std::size_t(27));
+    QCOMPARE(TicketFault(result.params, result.tickets), QString());
+    QVERIFY(result.verdict.Holds());
+}
+
+void TestWheels::turanTriplesMakeThreeIfFourWheels() {
+    // The triples themselves as tickets of three: every four numbers must hold one, with the
+    // parts even or not, and they must be far from all triples.
+    for (const int v : {4, 7, 11, 12}) {
+        WheelTickets triples;
+        for (int a = 1; a <= v; ++a) {
+            for (int b = a + 1; b <= v; ++b) {
+                for (int c = b + 1; c <= v; ++c) {
+                    WheelMask set;
+                    set.Add(a - 1);
+                    set.Add(b - 1);
+                    set.Add(c - 1);
+                    if (InTuranTriples(v, set))
+                        triples.push_back({a, b, c});
+                }
+            }
+        }
+        QCOMPARE(VerifyWheel({v, 3, 3, 4}, triples).unmet, 0);
+        QVERIFY(qint64(triples.size()) * 2 < Binomial(v, 3));
+    }
+
+    // "3 if 4" of 40 numbers with tickets of six, on this budget: 444 tickets searched over all
+    // 4-sets alone, 374 with Turán's triples covered.
+    const WheelResult result = BuildWheel({40, 6, 3, 4}, Budget(20000));
+    QVERIFY2(result.tickets.size() <= 400, QByteArray::number(qsizetype(result.tickets.size())));
     QCOMPARE(TicketFault(result.params, result.tickets), QString());
     QVERIFY(result.verdict.Holds());
 }
