@@ -8,11 +8,13 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 
 namespace {
@@ -704,21 +706,77 @@ void AnnealJoin(const WheelParams& params, ChosenJoin& chosen, double seconds, q
     }
 }
 
-// "3 if 4" as a covering of Turán's triples: a far smaller wheel than the search finds for
-// all 4-sets once the numbers are many (of 49 numbers with tickets of six, 653 tickets against
-// 826 in 10 s), though a larger one for few numbers (27 against 26 of 18). The covering's moves
-// look at triples, so its move budget is the work of `budget.moves` moves of the whole wheel.
-// Empty when stopped before the first covering was whole.
+// Most of Turán's triples have two numbers in one part and one in the next, and a ticket of
+// k - 2 numbers of a part and 2 of the next holds the most of them. So for each part, a
+// covering of its pairs in tickets of k - 2 (a short search of its own) beside each pair of
+// the next part, in turn: every such triple once, in about 3 C(v/3, k-2, 2) v/6 tickets. Each
+// pair gets the covering's numbers shuffled afresh, so that the triples inside the part fall
+// in many tickets too; the rest are met greedily. Empty when stopped.
+WheelTickets TuranProductStart(const WheelParams& triples, const WheelAnnealer::Needed& needed,
+                               quint64 seed, const WheelOptions& options, SearchRun& run) {
+    const int v = triples.v;
+    std::array<std::vector<int>, 3> parts;
+    for (int n = 1; n <= v; ++n)
+        parts[std::size_t((n - 1) * 3 / v)].push_back(n);
+    std::mt19937_64 shuffle(SplitMix(seed ^ 0x7A4ULL));
+    WheelTickets tickets;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::vector<int> part = parts[i];
+        const std::vector<int>& next = parts[(i + 1) % parts.size()];
+        if (part.size() < 2 || next.size() < 2)
+            continue;
+        const WheelResult pairs =
+            BuildWheel({int(part.size()), triples.k - 2, 2, 2},
+                       SubSearchOptions(options, run, kGrowthMoves, SplitMix(seed + i)));
+        if (!pairs.verdict.Holds())
+            return {};
+        for (std::size_t j = 0; j < next.size(); j += 2) {
+            std::shuffle(part.begin(), part.end(), shuffle);
+            // An odd last number goes with the first.
+            const int second = j + 1 < next.size() ? next[j + 1] : next.front();
+            for (const WheelTicket& pairTicket : pairs.tickets) {
+                WheelTicket ticket{next[j], second};
+                for (const int n : pairTicket)
+                    ticket.push_back(part[std::size_t(n - 1)]);
+                PadTicket(ticket, triples.k);
+                tickets.push_back(ticket);
+            }
+        }
+    }
+    WheelAnnealer annealer(triples, SplitMix(seed ^ 0x7A5ULL), needed);
+    annealer.Load(tickets);
+    if (!annealer.CompleteGreedily([&] {
+            run.CheckClock();
+            if (run.Stopped())
+                return true;
+            run.Heartbeat();
+            return false;
+        }))
+        return {};
+    return annealer.Tickets();
+}
+
+// "3 if 4" as a covering of Turán's triples: a far smaller wheel than the search finds for all
+// 4-sets once the numbers are many (of 49 numbers with tickets of six, about 590 tickets
+// against 826 in 10 s), though a larger one for few numbers (27 against 26 of 18). Started
+// from the smaller of the greedy covering and the one above. The covering's moves look at
+// triples, so its move budget is the work of `budget.moves` moves of the whole wheel. Empty
+// when stopped before the first covering was whole.
 WheelTickets TuranWheel(const WheelParams& params, PartBudget budget, int threads, quint64 seed,
-                        SearchRun& run) {
+                        const WheelOptions& options, SearchRun& run) {
     const WheelParams triples{params.v, params.k, params.t, params.t};
     const int v = params.v;
     const WheelAnnealer::Needed needed = [v](const WheelMask& set) {
         return InTuranTriples(v, set);
     };
-    const WheelTickets start = GreedyStart(triples, seed, run, needed);
+    WheelTickets start = GreedyStart(triples, seed, run, needed);
     if (start.empty())
         return {};
+    if (params.k >= 4) {
+        WheelTickets product = TuranProductStart(triples, needed, seed, options, run);
+        if (!product.empty() && product.size() < start.size())
+            start = std::move(product);
+    }
     run.Report(int(start.size()));
     if (budget.moves > 0)
         budget.moves = std::max<qint64>(1, budget.moves * WheelAnnealer::MoveWork(params) /
@@ -792,7 +850,7 @@ WheelResult BuildWheel(const WheelParams& params, const WheelOptions& options) {
             PartBudget half{0, whole.moves};
             if (options.seconds > 0)
                 half.seconds = std::max(0.001, (options.seconds - run.Elapsed()) / 2);
-            turan = TuranWheel(params, half, threads, seed, run);
+            turan = TuranWheel(params, half, threads, seed, options, run);
         }
         WheelTickets start = StartingWheel(params, seed, options, run);
         if (!chosen.join.groups.empty() && (start.empty() || chosen.Size() < int(start.size()))) {

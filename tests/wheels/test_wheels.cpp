@@ -415,9 +415,10 @@ void TestWheels::turanTriplesMakeThreeIfFourWheels() {
     }
 
     // "3 if 4" of 40 numbers with tickets of six, on this budget: 444 tickets searched over all
-    // 4-sets alone, 374 with Turán's triples covered.
+    // 4-sets alone; with Turán's triples covered, 374 from a greedy start and 322 from pair
+    // coverings of each part beside the pairs of the next.
     const WheelResult result = BuildWheel({40, 6, 3, 4}, Budget(20000));
-    QVERIFY2(result.tickets.size() <= 400, QByteArray::number(qsizetype(result.tickets.size())));
+    QVERIFY2(result.tickets.size() <= 350, QByteArray::number(qsizetype(result.tickets.size())));
     QCOMPARE(TicketFault(result.params, result.tickets), QString());
     QVERIFY(result.verdict.Holds());
 }
