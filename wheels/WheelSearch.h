@@ -59,7 +59,8 @@ struct WheelResult {
 // Builds a wheel: a greedy start, then annealing that takes it down one ticket at a time until
 // the bound, the limit or a cancel. Lotto designs too large to search whole are joined from
 // wheels of disjoint groups of the numbers (any m of them put t in one group, or in the
-// second of two groups enough for that group's own guarantee).
+// second of two groups enough for that group's own guarantee). "3 if 4" is also built as a
+// covering of Turán's triples, and the smaller wheel kept.
 WheelResult BuildWheel(const WheelParams& params, const WheelOptions& options);
 
 // The wheel over the player's numbers: ticket number i stands for the i-th smallest chosen
