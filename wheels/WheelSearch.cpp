@@ -711,7 +711,10 @@ void AnnealJoin(const WheelParams& params, ChosenJoin& chosen, double seconds, q
 // covering of its pairs in tickets of k - 2 (a short search of its own) beside each pair of
 // the next part, in turn: every such triple once, in about 3 C(v/3, k-2, 2) v/6 tickets. Each
 // pair gets the covering's numbers shuffled afresh, so that the triples inside the part fall
-// in many tickets too; the rest are met greedily. Empty when stopped.
+// in many tickets too; the rest are met greedily. Empty when stopped. A short search finds
+// pair coverings within a ticket of what eight times as long finds.
+constexpr qint64 kPairCoveringMoves = 50'000;
+
 WheelTickets TuranProductStart(const WheelParams& triples, const WheelAnnealer::Needed& needed,
                                quint64 seed, const WheelOptions& options, SearchRun& run) {
     const int v = triples.v;
@@ -720,21 +723,27 @@ WheelTickets TuranProductStart(const WheelParams& triples, const WheelAnnealer::
         parts[std::size_t((n - 1) * 3 / v)].push_back(n);
     std::mt19937_64 shuffle(SplitMix(seed ^ 0x7A4ULL));
     WheelTickets tickets;
+    // By the size of the part: parts of one size share their covering.
+    std::map<std::size_t, WheelTickets> pairCoverings;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         std::vector<int> part = parts[i];
         const std::vector<int>& next = parts[(i + 1) % parts.size()];
         if (part.size() < 2 || next.size() < 2)
             continue;
-        const WheelResult pairs =
-            BuildWheel({int(part.size()), triples.k - 2, 2, 2},
-                       SubSearchOptions(options, run, kGrowthMoves, SplitMix(seed + i)));
-        if (!pairs.verdict.Holds())
-            return {};
+        auto pairs = pairCoverings.find(part.size());
+        if (pairs == pairCoverings.end()) {
+            const WheelResult built = BuildWheel(
+                {int(part.size()), triples.k - 2, 2, 2},
+                SubSearchOptions(options, run, kPairCoveringMoves, SplitMix(seed + i)));
+            if (!built.verdict.Holds())
+                return {};
+            pairs = pairCoverings.emplace(part.size(), built.tickets).first;
+        }
         for (std::size_t j = 0; j < next.size(); j += 2) {
             std::shuffle(part.begin(), part.end(), shuffle);
             // An odd last number goes with the first.
             const int second = j + 1 < next.size() ? next[j + 1] : next.front();
-            for (const WheelTicket& pairTicket : pairs.tickets) {
+            for (const WheelTicket& pairTicket : pairs->second) {
                 WheelTicket ticket{next[j], second};
                 for (const int n : pairTicket)
                     ticket.push_back(part[std::size_t(n - 1)]);
