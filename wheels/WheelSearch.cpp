@@ -732,9 +732,9 @@ WheelTickets TuranProductStart(const WheelParams& triples, const WheelAnnealer::
             continue;
         auto pairs = pairCoverings.find(part.size());
         if (pairs == pairCoverings.end()) {
-            const WheelResult built = BuildWheel(
-                {int(part.size()), triples.k - 2, 2, 2},
-                SubSearchOptions(options, run, kPairCoveringMoves, SplitMix(seed + i)));
+            const WheelResult built =
+                BuildWheel({int(part.size()), triples.k - 2, 2, 2},
+                           SubSearchOptions(options, run, kPairCoveringMoves, SplitMix(seed + i)));
             if (!built.verdict.Holds())
                 return {};
             pairs = pairCoverings.emplace(part.size(), built.tickets).first;
