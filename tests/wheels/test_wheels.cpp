@@ -426,30 +426,33 @@ void TestWheels::turanTriplesMakeThreeIfFourWheels() {
 void TestWheels::cancelFromProgressStopsAtOnce() {
     // A cancel at the first report with a wheel (the greedy one) must end the search before
     // its first move and leave that wheel; a cancel at a report made while the greedy wheel is
-    // still being built leaves none. No report may follow a cancel.
-    for (const bool atFirstWheel : {true, false}) {
-        std::atomic_bool cancel{false};
-        int cancelledAt = -1;
-        int late = 0;
-        WheelOptions options = Budget(10'000'000);
-        options.cancel = &cancel;
-        options.progress = [&](const WheelProgress& progress) {
-            if (cancel) {
-                ++late;
-            } else if (!atFirstWheel || progress.bestSize > 0) {
-                cancelledAt = progress.bestSize;
-                cancel = true;
-            }
-        };
-        const WheelResult result = BuildWheel({12, 6, 3, 3}, options);
-        QCOMPARE(result.stop, WheelStop::Cancelled);
-        QCOMPARE(result.moves, 0);
-        QCOMPARE(late, 0);
-        QCOMPARE(int(result.tickets.size()), cancelledAt);
-        if (atFirstWheel)
-            QVERIFY(VerifyWheel(result.params, result.tickets).Holds());
-        else
-            QCOMPARE(cancelledAt, 0);
+    // still being built leaves none. No report may follow a cancel. "3 if 4" starts with a
+    // covering of Turán's triples, with searches of its own.
+    for (const WheelParams& params : {WheelParams{12, 6, 3, 3}, WheelParams{30, 6, 3, 4}}) {
+        for (const bool atFirstWheel : {true, false}) {
+            std::atomic_bool cancel{false};
+            int cancelledAt = -1;
+            int late = 0;
+            WheelOptions options = Budget(10'000'000);
+            options.cancel = &cancel;
+            options.progress = [&](const WheelProgress& progress) {
+                if (cancel) {
+                    ++late;
+                } else if (!atFirstWheel || progress.bestSize > 0) {
+                    cancelledAt = progress.bestSize;
+                    cancel = true;
+                }
+            };
+            const WheelResult result = BuildWheel(params, options);
+            QCOMPARE(result.stop, WheelStop::Cancelled);
+            QCOMPARE(result.moves, 0);
+            QCOMPARE(late, 0);
+            QCOMPARE(int(result.tickets.size()), cancelledAt);
+            if (atFirstWheel)
+                QVERIFY(VerifyWheel(result.params, result.tickets).Holds());
+            else
+                QCOMPARE(cancelledAt, 0);
+        }
     }
 }
 
