@@ -226,9 +226,12 @@ WheelTickets AnnealPart(const WheelParams& params, const WheelTickets& start, qi
     return smallest->tickets;
 }
 
+// `from` completed greedily; empty when stopped.
 WheelTickets GreedyStart(const WheelParams& params, quint64 seed, SearchRun& run,
-                         const WheelAnnealer::Needed& needed = {}) {
+                         const WheelAnnealer::Needed& needed = {}, const WheelTickets& from = {}) {
     WheelAnnealer annealer(params, SplitMix(seed ^ 0x5EEDULL), needed);
+    if (!from.empty())
+        annealer.Load(from);
     // The greedy wheel of a large lotto design takes a second or two: the progress goes on.
     if (!annealer.CompleteGreedily([&] {
             run.CheckClock();
@@ -752,17 +755,7 @@ WheelTickets TuranProductStart(const WheelParams& triples, const WheelAnnealer::
             }
         }
     }
-    WheelAnnealer annealer(triples, SplitMix(seed ^ 0x7A5ULL), needed);
-    annealer.Load(tickets);
-    if (!annealer.CompleteGreedily([&] {
-            run.CheckClock();
-            if (run.Stopped())
-                return true;
-            run.Heartbeat();
-            return false;
-        }))
-        return {};
-    return annealer.Tickets();
+    return GreedyStart(triples, seed, run, needed, tickets);
 }
 
 // "3 if 4" as a covering of Turán's triples: a far smaller wheel than the search finds for all
