@@ -759,8 +759,8 @@ WheelTickets TuranProductStart(const WheelParams& triples, const WheelAnnealer::
 }
 
 // "3 if 4" as a covering of Turán's triples: a far smaller wheel than the search finds for all
-// 4-sets once the numbers are many (of 49 numbers with tickets of six, about 590 tickets
-// against 826 in 10 s), though a larger one for few numbers (27 against 26 of 18). Started
+// 4-sets once the numbers are many (of 49 numbers with tickets of six, about 600 tickets
+// against 828 in 10 s), though a larger one for few numbers (27 against 26 of 18). Started
 // from the smaller of the greedy covering and the one above. The covering's moves look at
 // triples, so its move budget is the work of `budget.moves` moves of the whole wheel. Empty
 // when stopped before the first covering was whole.
