@@ -348,3 +348,90 @@ bool InTuranTriples(int v, const WheelMask& triple) {
     }
     return false;
 }
+
+namespace {
+
+// The lines of the projective space over GF(2) of dimension 3: its points are the numbers
+// 1..15 as vectors of GF(2)^4, and {a, b, a ^ b} is a line. Bit p of a line is point p.
+std::vector<quint16> ProjectiveLines() {
+    std::set<quint16> lines;
+    for (int a = 1; a < 16; ++a) {
+        for (int b = a + 1; b < 16; ++b)
+            lines.insert(quint16((1U << a) | (1U << b) | (1U << (a ^ b))));
+    }
+    return {lines.begin(), lines.end()};
+}
+
+// Extends `spread` (pairwise disjoint lines, their points `covered`) with lines of `lines` not
+// yet `taken` until its five lines hold all 15 points, and calls `fn` with each such spread
+// until it returns true; true then.
+template <typename Fn>
+bool ForEachSpread(const std::vector<quint16>& lines, const std::vector<char>& taken,
+                   std::vector<std::size_t>& spread, quint16 covered, const Fn& fn) {
+    constexpr quint16 kAllPoints = 0xFFFE;
+    if (covered == kAllPoints)
+        return fn();
+    const int first = std::countr_one(quint16(covered | 1U));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (taken[i] || !((lines[i] >> first) & 1U) || (lines[i] & covered) != 0)
+            continue;
+        spread.push_back(i);
+        if (ForEachSpread(lines, taken, spread, quint16(covered | lines[i]), fn))
+            return true;
+        spread.pop_back();
+    }
+    return false;
+}
+
+// Splits the lines not `taken` into spreads, each holding the first line left; false when
+// they cannot be. `packing` gets the spreads, as indexes of lines.
+bool PackLines(const std::vector<quint16>& lines, std::vector<char>& taken,
+               std::vector<std::vector<std::size_t>>& packing) {
+    const auto left = std::find(taken.begin(), taken.end(), 0);
+    if (left == taken.end())
+        return true;
+    const std::size_t first = std::size_t(left - taken.begin());
+    std::vector<std::size_t> spread{first};
+    taken[first] = 1;
+    const bool packed = ForEachSpread(lines, taken, spread, lines[first], [&] {
+        for (const std::size_t i : spread)
+            taken[i] = 1;
+        packing.push_back(spread);
+        if (PackLines(lines, taken, packing))
+            return true;
+        packing.pop_back();
+        for (const std::size_t i : spread)
+            taken[i] = i == first;
+        return false;
+    });
+    if (!packed)
+        taken[first] = 0;
+    return packed;
+}
+
+} // namespace
+
+std::vector<WheelTickets> SixteenPointAffinePlanes() {
+    const std::vector<quint16> lines = ProjectiveLines();
+    std::vector<char> taken(lines.size(), 0);
+    std::vector<std::vector<std::size_t>> packing;
+    if (!PackLines(lines, taken, packing))
+        return {};
+    std::vector<WheelTickets> planes;
+    for (const std::vector<std::size_t>& spread : packing) {
+        // A line with the zero vector is a plane through it, the GF(2)^4 subspace
+        // {0, a, b, a ^ b}; its four cosets are parallel lines of the affine plane.
+        std::set<WheelTicket> parallels;
+        for (const std::size_t i : spread) {
+            for (int shift = 0; shift < 16; ++shift) {
+                WheelTicket coset{shift};
+                for (quint16 rest = lines[i]; rest != 0; rest &= quint16(rest - 1))
+                    coset.push_back(shift ^ std::countr_zero(rest));
+                std::sort(coset.begin(), coset.end());
+                parallels.insert(coset);
+            }
+        }
+        planes.emplace_back(parallels.begin(), parallels.end());
+    }
+    return planes;
+}

@@ -36,3 +36,11 @@ WheelTickets WheelFromSmallerTickets(const WheelParams& params);
 // other parts, and of two different parts one is next round from the other. Tickets holding
 // every such triple are a "3 if 4" wheel. `triple` holds numbers 0..v-1.
 bool InTuranTriples(int v, const WheelMask& triple);
+
+// Seven affine planes of order 4 on the same points 0..15: in each, 20 lines of four points
+// hold every pair of points once, and the 140 lines of the seven hold every three points
+// once. The points are the vectors of GF(2)^4 and the lines the cosets of its subspaces of
+// dimension 2; a plane takes the cosets of five subspaces that share only the zero vector,
+// and the 35 subspaces split into seven such fives (a packing of the projective space of
+// dimension 3 over GF(2), found by a short backtrack).
+std::vector<WheelTickets> SixteenPointAffinePlanes();

@@ -106,6 +106,7 @@ private slots:
     void designsWithSmallerTicketsGrowIntoCoverings();
     void joinsTakeTheCheapestGroupSizes();
     void turanTriplesMakeThreeIfFourWheels();
+    void sixteenPointPlanesHoldEveryTripleOnce();
     void cancelFromProgressStopsAtOnce();
     void sameSeedAndBudgetGiveTheSameWheel();
     void wheelMapsOntoChosenNumbersSorted();
@@ -421,6 +422,32 @@ void TestWheels::turanTriplesMakeThreeIfFourWheels() {
     QVERIFY2(result.tickets.size() <= 350, QByteArray::number(qsizetype(result.tickets.size())));
     QCOMPARE(TicketFault(result.params, result.tickets), QString());
     QVERIFY(result.verdict.Holds());
+
+    // Of 48 numbers, the affine planes of each part of 16 beside the pairs of the next give
+    // 480 tickets; pair coverings shuffled afresh give 594 on this budget.
+    const WheelResult planes = BuildWheel({48, 6, 3, 4}, Budget(1000));
+    QVERIFY2(planes.tickets.size() <= 480, QByteArray::number(qsizetype(planes.tickets.size())));
+    QVERIFY(planes.verdict.Holds());
+}
+
+void TestWheels::sixteenPointPlanesHoldEveryTripleOnce() {
+    // 20 lines hold the 120 pairs and 140 lines the 560 triples, so if every one is held, each
+    // is held once.
+    const std::vector<WheelTickets> planes = SixteenPointAffinePlanes();
+    QCOMPARE(planes.size(), std::size_t(7));
+    WheelTickets lines;
+    for (const WheelTickets& plane : planes) {
+        QCOMPARE(plane.size(), std::size_t(20));
+        WheelTickets numbered;
+        for (WheelTicket line : plane) {
+            for (int& point : line)
+                ++point;
+            numbered.push_back(line);
+        }
+        QCOMPARE(VerifyWheel({16, 4, 2, 2}, numbered).unmet, 0);
+        lines.insert(lines.end(), numbered.begin(), numbered.end());
+    }
+    QCOMPARE(VerifyWheel({16, 4, 3, 3}, lines).unmet, 0);
 }
 
 void TestWheels::cancelFromProgressStopsAtOnce() {
