@@ -373,7 +373,7 @@ bool ForEachSpread(const std::vector<quint16>& lines, const std::vector<char>& t
         return fn();
     const int first = std::countr_one(quint16(covered | 1U));
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (taken[i] || !((lines[i] >> first) & 1U) || (lines[i] & covered) != 0)
+        if (taken[i] || ((unsigned(lines[i]) >> first) & 1U) == 0 || (lines[i] & covered) != 0)
             continue;
         spread.push_back(i);
         if (ForEachSpread(lines, taken, spread, quint16(covered | lines[i]), fn))
