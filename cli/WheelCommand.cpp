@@ -128,7 +128,8 @@ QList<CommandOption> WheelCommand::Options() const {
          {},
          {tr("seed")},
          tr("Starts the search from <seed>; with --threads 1 the same seed and seconds build "
-            "the same wheel, as the search then counts moves instead of watching the clock."),
+            "the same wheel, as the search then counts moves instead of watching the clock. "
+            "A search still going at four times <seconds> ends there, as without --seed."),
          {}},
         {QStringLiteral("threads"),
          {},
@@ -223,6 +224,7 @@ int WheelCommand::Build(const ParsedArguments& arguments, CommandIo& io) const {
         // ends it at the same one.
         options.moves = std::max<qint64>(1, qint64(options.seconds * double(kSeededWorkPerSecond)) /
                                                 WheelAnnealer::MoveWork(params));
+        options.deadline = options.seconds * kSeededDeadlineFactor;
         options.seconds = 0;
     }
 

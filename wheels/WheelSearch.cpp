@@ -47,7 +47,10 @@ public:
         return stop_.load(std::memory_order_relaxed);
     }
     void CheckClock() {
-        if (options_.seconds > 0 && Elapsed() >= options_.seconds) {
+        const double limit = options_.seconds > 0 && options_.deadline > 0
+                                 ? std::min(options_.seconds, options_.deadline)
+                                 : std::max(options_.seconds, options_.deadline);
+        if (limit > 0 && Elapsed() >= limit) {
             limited_ = true;
             stop_ = true;
         }

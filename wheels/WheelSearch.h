@@ -25,6 +25,10 @@ struct WheelOptions {
     // its groups the work of that many moves of the whole wheel. One thread with a given seed
     // and a move budget that runs out before the clock does builds the same wheel every time.
     qint64 moves = 0;
+    // A wall-clock cap that ends the search wherever it stands, without sharing out time as
+    // `seconds` does; 0 for none. A move budget leaves out the scans that drop tickets from a
+    // valid wheel, which on a large wheel can take minutes between moves.
+    double deadline = 0;
     // Drawn from the system's entropy when absent.
     std::optional<quint64> seed;
     // 0 for one per core.

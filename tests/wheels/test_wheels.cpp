@@ -109,6 +109,7 @@ private slots:
     void sixteenPointPlanesHoldEveryTripleOnce();
     void cancelFromProgressStopsAtOnce();
     void sameSeedAndBudgetGiveTheSameWheel();
+    void deadlineEndsACountedSearch();
     void wheelMapsOntoChosenNumbersSorted();
 
     void formatsWriteTheSameTickets();
@@ -489,6 +490,17 @@ void TestWheels::sameSeedAndBudgetGiveTheSameWheel() {
     QVERIFY(!first.tickets.empty());
     QCOMPARE(first.tickets, second.tickets);
     QCOMPARE(first.moves, second.moves);
+}
+
+void TestWheels::deadlineEndsACountedSearch() {
+    // A move budget no search gets through, on a wheel that never reaches its bound: only the
+    // deadline can end it, and it must leave the best wheel so far.
+    WheelOptions options = Budget(qint64(1) << 50);
+    options.deadline = 0.3;
+    const WheelResult result = BuildWheel({17, 9, 6, 6}, options);
+    QCOMPARE(result.stop, WheelStop::Limit);
+    QVERIFY(!result.tickets.empty());
+    QVERIFY(result.verdict.Holds());
 }
 
 void TestWheels::wheelMapsOntoChosenNumbersSorted() {
