@@ -4,18 +4,14 @@
 #include "cli/StoreArguments.h"
 #include "runtime/Chances.h"
 #include "store/Ledger.h"
-#include "store/TicketChecker.h"
+#include "store/TicketWins.h"
 #include "store/TypedEntry.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
 
-#include <QMap>
-
 #include <algorithm>
-#include <deque>
-#include <tuple>
 
 namespace {
 
@@ -227,74 +223,6 @@ int Remove(const QStringList& ids, const ParsedArguments& arguments, CommandIo& 
     return Command::WriteResult(io.Write(Text::tr("Ticket %1 removed.\n").arg(*id).toUtf8()));
 }
 
-// One ticket's win in one draw, with what the game file says it pays.
-struct Win {
-    qint64 ticket = 0;
-    QString game;
-    QDate date;
-    int sequence = 0;
-    const GameTier* tier = nullptr;
-    QDate claimBy; // null where the era's claim period is not known
-};
-
-// What a win pays, in words: the amount, or why it is not known.
-QString PaysText(const GameTier& tier) {
-    if (tier.amount)
-        return MoneyText(*tier.amount);
-    if (tier.freeTicket)
-        return Text::tr("a free ticket");
-    if (tier.shared)
-        return Text::tr("prize shared, amount not known");
-    return Text::tr("amount not known");
-}
-
-QString DrawText(const Win& win) {
-    const QString date = win.date.toString(Qt::ISODate);
-    return win.sequence == 0 ? date : Text::tr("%1, extra draw %2").arg(date).arg(win.sequence);
-}
-
-// The wins of one game's tickets: every ticket of the game against the same draws, each
-// draw turned into masks once, so that a ticket costs a mask comparison per draw it is for.
-std::optional<QList<Win>> WinsOfGame(TicketStore& store, const Game& game,
-                                     const QList<StoredTicket>& tickets, int* checked,
-                                     CommandIo& io) {
-    bool read = false;
-    const QList<StoredDraw> draws = store.Draws(game.id, {}, {}, &read);
-    if (!read)
-        return std::nullopt;
-    const TicketChecker checker(game, draws);
-    QList<Win> wins;
-    for (const StoredTicket& ticket : tickets) {
-        const std::optional<Ticket> line = checker.LineOf(ticket.main, ticket.extra);
-        if (!line) {
-            io.Note(Text::tr("ticket %1 not checked: its numbers do not fit %2")
-                        .arg(ticket.id)
-                        .arg(game.id));
-            continue;
-        }
-        ++*checked;
-        // The draws come oldest first: the ticket's own dates are one run of them.
-        const auto byDate = [](const StoredDraw& draw, const QDate& date) {
-            return draw.date < date;
-        };
-        const auto first = ticket.firstDate.isNull() ? draws.begin()
-                                                     : std::lower_bound(draws.begin(), draws.end(),
-                                                                        ticket.firstDate, byDate);
-        for (auto at = first; at != draws.end(); ++at) {
-            if (!ticket.lastDate.isNull() && at->date > ticket.lastDate)
-                break;
-            const std::optional<int> tier = checker.TierWon(*line, at - draws.begin());
-            if (!tier || *tier < 0)
-                continue;
-            Win win{ticket.id, game.id, at->date, at->sequence, &game.tiers[*tier], {}};
-            if (game.claimDays > 0)
-                win.claimBy = at->date.addDays(game.claimDays);
-            wins << win;
-        }
-    }
-    return wins;
-}
-
 QString Counted(qint64 count, const char* one, const char* many) {
     return count == 1 ? Text::tr(one) : Text::tr(many).arg(QLocale().toString(count));
 }
@@ -431,67 +359,32 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
     TicketStore store;
     if (const std::optional<int> status = StoreArguments::OpenStore(arguments, store, false, io))
         return *status;
-    QMap<QString, QList<StoredTicket>> byGame;
-    for (const QString& era : eras.isEmpty() ? QStringList{QString()} : eras) {
-        bool read = false;
-        const QList<StoredTicket> tickets = store.Tickets(era, &read);
-        if (!read) {
-            io.Note(Text::tr("the tickets could not be read: %1").arg(store.LastError()));
-            return Command::kNotDone;
-        }
-        for (const StoredTicket& ticket : tickets)
-            byGame[ticket.game] << ticket;
+    const std::optional<TicketWins> checked = CheckStoredTickets(store, games, eras, &error);
+    if (!checked) {
+        io.Note(error);
+        return Command::kNotDone;
     }
-
-    QList<Win> wins;
-    int ticketCount = 0; // the tickets checked: those of known games whose numbers fit
-    // The games stay in place while their wins point at their tiers.
-    std::deque<Game> checked;
-    for (auto it = byGame.cbegin(); it != byGame.cend(); ++it) {
-        const GameList::Entry* entry = games.Find(it.key());
-        if (entry == nullptr || !entry->game || entry->key != it.key()) {
-            // "My pools" and a game whose file is gone have no tiers to check against.
-            const QString count = it.value().size() == 1
-                                      ? Text::tr("1 ticket")
-                                      : Text::tr("%1 tickets").arg(it.value().size());
-            io.Note(it.key() == GameList::MyPoolsKey()
-                        ? Text::tr("%1 of My pools not checked: My pools have no prize tiers")
-                              .arg(count)
-                        : Text::tr("%1 not checked: %2 is not a game this program knows")
-                              .arg(count, it.key()));
-            continue;
-        }
-        checked.push_back(*entry->game);
-        checked.back().id = it.key();
-        const std::optional<QList<Win>> found =
-            WinsOfGame(store, checked.back(), it.value(), &ticketCount, io);
-        if (!found) {
-            io.Note(
-                Text::tr("the draws of %1 could not be read: %2").arg(it.key(), store.LastError()));
-            return Command::kNotDone;
-        }
-        wins << *found;
-    }
-    std::stable_sort(wins.begin(), wins.end(), [](const Win& a, const Win& b) {
-        return std::tie(a.date, a.sequence, a.ticket) < std::tie(b.date, b.sequence, b.ticket);
-    });
+    for (const QString& note : checked->notes)
+        io.Note(note);
+    const QList<TicketWin>& wins = checked->wins;
+    const int ticketCount = checked->checked;
 
     if (*format == QuickFormat::Format::Json) {
         QJsonArray array;
-        for (const Win& win : wins) {
+        for (const TicketWin& win : wins) {
             QJsonObject object{{QStringLiteral("ticket"), win.ticket},
                                {QStringLiteral("lottery"), win.game},
                                {QStringLiteral("draw"), win.date.toString(Qt::ISODate)},
                                {QStringLiteral("sequence"), win.sequence},
-                               {QStringLiteral("tier"), win.tier->text},
-                               {QStringLiteral("prize"), PaysText(*win.tier)},
-                               {QStringLiteral("shared"), win.tier->shared},
-                               {QStringLiteral("free_ticket"), win.tier->freeTicket}};
-            object.insert(QStringLiteral("amount"), win.tier->amount
-                                                        ? QJsonValue(AmountText(*win.tier->amount))
+                               {QStringLiteral("tier"), win.tier.text},
+                               {QStringLiteral("prize"), PaysText(win.tier)},
+                               {QStringLiteral("shared"), win.tier.shared},
+                               {QStringLiteral("free_ticket"), win.tier.freeTicket}};
+            object.insert(QStringLiteral("amount"), win.tier.amount
+                                                        ? QJsonValue(AmountText(*win.tier.amount))
                                                         : QJsonValue());
             object.insert(QStringLiteral("currency"),
-                          win.tier->amount ? QJsonValue(win.tier->amount->currency) : QJsonValue());
+                          win.tier.amount ? QJsonValue(win.tier.amount->currency) : QJsonValue());
             object.insert(QStringLiteral("claim_by"),
                           win.claimBy.isNull() ? QJsonValue()
                                                : QJsonValue(win.claimBy.toString(Qt::ISODate)));
@@ -503,24 +396,25 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
     QString text;
     if (*format == QuickFormat::Format::Csv) {
         text = QStringLiteral("ticket,lottery,draw,sequence,tier,prize,amount,currency,claim_by\n");
-        for (const Win& win : wins)
+        for (const TicketWin& win : wins)
             text += QStringList{QString::number(win.ticket),
                                 win.game,
                                 win.date.toString(Qt::ISODate),
                                 QString::number(win.sequence),
-                                QuickFormat::CsvField(win.tier->text),
-                                QuickFormat::CsvField(PaysText(*win.tier)),
-                                win.tier->amount ? AmountText(*win.tier->amount) : QString(),
-                                win.tier->amount ? win.tier->amount->currency : QString(),
+                                QuickFormat::CsvField(win.tier.text),
+                                QuickFormat::CsvField(PaysText(win.tier)),
+                                win.tier.amount ? AmountText(*win.tier.amount) : QString(),
+                                win.tier.amount ? win.tier.amount->currency : QString(),
                                 win.claimBy.toString(Qt::ISODate)}
                         .join(u',') +
                     u'\n';
         return Command::WriteResult(io.Write(text.toUtf8()));
     }
-    for (const Win& win : wins)
+    for (const TicketWin& win : wins)
         text += Text::tr("Ticket %1  %2  %3  %4: %5, %6\n")
                     .arg(win.ticket)
-                    .arg(win.game, DrawText(win), win.tier->text, PaysText(*win.tier),
+                    .arg(win.game, WinDrawText(win.date, win.sequence), win.tier.text,
+                         PaysText(win.tier),
                          win.claimBy.isNull()
                              ? Text::tr("claim period not known")
                              : Text::tr("claim by %1").arg(win.claimBy.toString(Qt::ISODate)));
