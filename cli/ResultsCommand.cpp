@@ -55,30 +55,23 @@ int Import(const QStringList& files, const ParsedArguments& arguments, CommandIo
     bool allStored = true;
     QString text;
     for (const QString& path : files) {
-        // A device or a pipe would be read forever; a file past any lottery's history is
-        // not one of results.
-        constexpr qint64 kLargest = 512LL * 1024 * 1024;
-        if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-            io.Note(Text::tr("%1: is not a regular file").arg(path));
-            allStored = false;
-            continue;
+        ImportReport report;
+        if (choice) {
+            QFile file(path);
+            constexpr qint64 kLargest = 512LL * 1024 * 1024;
+            if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+                report.error = Text::tr("is not a regular file");
+            } else if (!file.open(QIODevice::ReadOnly)) {
+                report.error = file.errorString();
+            } else if (const QByteArray bytes = file.read(kLargest + 1); bytes.size() > kLargest) {
+                report.error = Text::tr("is larger than 512 MB, more than any lottery's results");
+            } else {
+                report =
+                    ImportContents(store, ReadWithColumns(bytes, *choice), path, eras, plainGame);
+            }
+        } else {
+            report = ImportResultFile(store, path, eras, plainGame);
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            io.Note(Text::tr("%1: %2").arg(path, file.errorString()));
-            allStored = false;
-            continue;
-        }
-        const QByteArray bytes = file.read(kLargest + 1);
-        if (bytes.size() > kLargest) {
-            io.Note(
-                Text::tr("%1: is larger than 512 MB, more than any lottery's results").arg(path));
-            allStored = false;
-            continue;
-        }
-        const ImportReport report =
-            choice ? ImportContents(store, ReadWithColumns(bytes, *choice), path, eras, plainGame)
-                   : ImportResults(store, bytes, path, eras, plainGame);
         if (report.Failed()) {
             io.Note(Text::tr("%1: %2").arg(path, report.error));
             allStored = false;

@@ -3,6 +3,8 @@
 #include "games/Game.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <bitset>
@@ -226,4 +228,32 @@ ImportReport ImportContents(TicketStore& store, const ResultFileContents& conten
         }
     }
     return report;
+}
+
+ImportReport ImportResultFile(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
+                              const QString& plainGame, const ImportProgress& progress) {
+    ImportReport report;
+    // A device or a pipe would be read forever; a file past any lottery's history is not one
+    // of results.
+    constexpr qint64 kLargest = 512LL * 1024 * 1024;
+    if (const QFileInfo info(path); info.exists() && !info.isFile()) {
+        report.error = QCoreApplication::translate("ResultImport", "is not a regular file");
+        return report;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        report.error = file.errorString();
+        return report;
+    }
+    const QByteArray bytes = file.read(kLargest + 1);
+    if (bytes.size() > kLargest) {
+        report.error = QCoreApplication::translate(
+            "ResultImport", "is larger than 512 MB, more than any lottery's results");
+        return report;
+    }
+    if (progress && !progress(bytes.size(), bytes.size())) {
+        report.cancelled = true;
+        return report;
+    }
+    return ImportResults(store, bytes, path, eras, plainGame);
 }

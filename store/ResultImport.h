@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 // What a draw of one game era holds: the rows of a result file are checked against the
 // era that was in force on their date.
 struct DrawEra {
@@ -38,6 +40,7 @@ struct ImportReport {
     QList<StoredDraw> conflicting; // those rows' draws, in the same order, for a choice
     QList<RowProblem> refused;     // rows that cannot be a draw of the game
     QString error;                 // the file or the store failed; nothing was stored
+    bool cancelled = false;        // stopped on request; nothing was stored
 
     bool Failed() const { return !error.isEmpty(); }
 };
@@ -59,3 +62,13 @@ ImportReport ImportResults(TicketStore& store, const QByteArray& bytes, const QS
 ImportReport ImportContents(TicketStore& store, const ResultFileContents& contents,
                             const QString& source, const QList<DrawEra>& eras,
                             const QString& plainGame = {});
+
+// How far an import has come in bytes of the file; false from it cancels the import, and
+// then nothing of the file is kept.
+using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
+
+// Reads the result file at `path` and stores its good rows as ImportResults does, telling
+// `progress` as it goes. Anything but a regular file, or a file larger than any lottery's
+// history, fails.
+ImportReport ImportResultFile(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
+                              const QString& plainGame = {}, const ImportProgress& progress = {});

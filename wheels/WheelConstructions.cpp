@@ -547,3 +547,10 @@ std::vector<WheelTickets> ResolvableTriples(int n, int classes, quint64 seed,
     }
     return resolved;
 }
+
+std::vector<WheelTickets> ConstructedStarts(const WheelParams& params) {
+    std::vector<WheelTickets> starts;
+    starts.push_back(WheelFromLargerDesign(params));
+    starts.push_back(WheelFromSmallerTickets(params));
+    return starts;
+}

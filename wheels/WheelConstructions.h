@@ -32,6 +32,10 @@ WheelTickets WheelFromLargerDesign(const WheelParams& params);
 // wheel. Empty when no such design fits.
 WheelTickets WheelFromSmallerTickets(const WheelParams& params);
 
+// Every wheel made by construction alone for these parameters (none of them searched), for
+// the search to start from the smallest.
+std::vector<WheelTickets> ConstructedStarts(const WheelParams& params);
+
 // Turán's system of triples: the numbers 1..v in three near-equal parts, the triples inside a
 // part and those with two numbers in one part and the third in the next part round. Any four
 // numbers hold one: they put three in one part, or two in one part and the other two in

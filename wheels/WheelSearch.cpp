@@ -377,9 +377,10 @@ WheelTickets StartingWheel(const WheelParams& params, quint64 seed, const WheelO
     WheelTickets best = GreedyStart(params, seed, run);
     if (best.empty())
         return best;
-    for (WheelTickets made : {WheelFromLargerDesign(params), WheelFromSmallerTickets(params),
-                              GrownFromSmallerDesign(params, seed, options, run),
-                              HalvesProductStart(params, seed, options, run)}) {
+    std::vector<WheelTickets> starts = ConstructedStarts(params);
+    starts.push_back(GrownFromSmallerDesign(params, seed, options, run));
+    starts.push_back(HalvesProductStart(params, seed, options, run));
+    for (WheelTickets& made : starts) {
         if (!made.empty() && made.size() < best.size())
             best = std::move(made);
     }
