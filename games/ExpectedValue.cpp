@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ExpectedValue {
@@ -37,7 +38,7 @@ double ShareKept(double lambda) {
 Value Evaluate(const Game& game, const Assumptions& assumptions) {
     Value value;
     if (!game.price) {
-        value.why = Tr("%1 has no price of a play in its game file").arg(game.Title());
+        value.why = Tr("%1 records no price of a play").arg(game.Title());
         return value;
     }
     if (game.tiers.isEmpty()) {
@@ -163,8 +164,10 @@ QStringList Notes(const Game& game, const Assumptions& assumptions, const Value&
                               QString::number(value.shareKept, 'g', 4));
     }
     if (assumptions.tax > 0)
-        notes << Tr("Cash prizes are counted after a tax of %1; a free play at its price.")
-                     .arg(Share(assumptions.tax));
+        notes << Tr("Cash prizes are counted after a tax of %1.").arg(Share(assumptions.tax));
+    if (std::any_of(value.tiers.begin(), value.tiers.end(),
+                    [](const TierValue& tier) { return tier.paid == Paid::FreeTicket; }))
+        notes << Tr("A free play is counted at the price of a play, untaxed.");
     switch (value.breakEven) {
     case BreakEven::At: {
         notes << Tr("Break-even jackpot: %1 (advertised), at these plays sold.")

@@ -208,7 +208,7 @@ void TestExpectedValue::whatCannotBeValued_data() {
     Game unpriced = ThreeFromTen();
     unpriced.price.reset();
     QTest::addRow("no price") << unpriced << 0.0 << 1.0
-                              << "Three from Ten has no price of a play in its game file";
+                              << "Three from Ten records no price of a play";
     const QString bad = QStringLiteral("the jackpot must be at least 0, the cash share above 0 and "
                                        "at most 1, the tax from 0 to 1, and the plays sold at "
                                        "least 1");
