@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -40,6 +41,15 @@ QComboBox* List(const QDialog& dialog) {
 }
 QSpinBox* LinesBox(const QDialog& dialog) {
     return dialog.findChild<QSpinBox*>(QStringLiteral("txtLines"));
+}
+QDoubleSpinBox* TaxBox(const QDialog& dialog) {
+    return dialog.findChild<QDoubleSpinBox*>(QStringLiteral("txtTax"));
+}
+QLineEdit* Entry(const QDialog& dialog, const char* name) {
+    return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+QString ValueText(const QDialog& dialog) {
+    return dialog.findChild<QLabel*>(QStringLiteral("lblValue"))->text();
 }
 QTableWidget* Grid(const QDialog& dialog) {
     return dialog.findChild<QTableWidget*>(QStringLiteral("grdLines"));
@@ -365,6 +375,7 @@ private slots:
             frmQuickPicks first(entries, SettingsPath());
             QVERIFY(RunModal(first, [how](QDialog& dialog) {
                 LinesBox(dialog)->setValue(12);
+                TaxBox(dialog)->setValue(37.5);
                 Choose(static_cast<frmQuickPicks&>(dialog), QStringLiteral("play4"));
                 switch (how) {
                 case 0:
@@ -382,19 +393,22 @@ private slots:
             }));
         }
         QCOMPARE(TestSupport::ReadBytes(IniPath()),
-                 others + "[quickpicks]\r\nlottery=play4\r\nlines=12\r\n");
+                 others + "[quickpicks]\r\nlottery=play4\r\nlines=12\r\ntax=37.5\r\n");
 
         frmQuickPicks second(entries, SettingsPath());
         QCOMPARE(List(second)->currentData().toString(), QStringLiteral("play4"));
         QCOMPARE(LinesBox(second)->value(), 12);
+        QCOMPARE(TaxBox(second)->value(), 37.5);
         QCOMPARE(Grid(second)->rowCount(), 12);
     }
 
     void unreadableChoicesFallBackToTheDefaults() {
-        TestSupport::WriteBytes(IniPath(), "[QuickPicks]\r\nlottery=nosuch\r\nlines=1000\r\n");
+        TestSupport::WriteBytes(IniPath(),
+                                "[QuickPicks]\r\nlottery=nosuch\r\nlines=1000\r\ntax=120\r\n");
         frmQuickPicks dialog(entries, SettingsPath());
         QCOMPARE(List(dialog)->currentData().toString(), QStringLiteral("mypools"));
         QCOMPARE(LinesBox(dialog)->value(), 5);
+        QCOMPARE(TaxBox(dialog)->value(), 0.0);
     }
 
     // Whatever margins the printer reports, the page keeps at least half an inch from each
@@ -484,12 +498,24 @@ private slots:
         QTableWidget* grid = Grid(dialog);
         QCOMPARE(grid->columnCount(), 12);
         QTRY_VERIFY(!grid->horizontalScrollBar()->isVisible());
-        int total = 0;
-        for (int column = 0; column < grid->columnCount(); ++column) {
-            QVERIFY(grid->columnWidth(column) >= grid->horizontalHeader()->sectionSizeHint(column));
-            total += grid->columnWidth(column);
-        }
-        QCOMPARE(total, grid->viewport()->width());
+        const auto columnsFit = [grid] {
+            int total = 0;
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                if (grid->columnWidth(column) < grid->horizontalHeader()->sectionSizeHint(column))
+                    return false;
+                total += grid->columnWidth(column);
+            }
+            return total <= grid->viewport()->width();
+        };
+        QVERIFY(columnsFit());
+        // Room to spare stays beside the last column rather than widening it apart from the
+        // others.
+        const int last = grid->columnCount() - 1;
+        const int lastWidth = grid->columnWidth(last);
+        dialog.resize(dialog.width() + 300, dialog.height());
+        QTRY_VERIFY(grid->viewport()->width() > 300);
+        QCOMPARE(grid->columnWidth(last), lastWidth);
+        QVERIFY(columnsFit());
         // The window made room for the grid: it stays clear of the buttons beside it.
         const QRect buttons = Button(dialog, "cmdDraw")->geometry();
         QVERIFY2(grid->geometry().right() < buttons.left(),
@@ -528,6 +554,56 @@ private slots:
                 extra << text;
         }
         QCOMPARE(extra, headings);
+    }
+
+    // The expected value of a play of the game shown, worked out as the value command does
+    // for the same entries; another game starts its jackpot afresh and keeps the tax.
+    void expectedValueOfTheGameShown() {
+        frmQuickPicks dialog(entries, SettingsPath());
+        Choose(dialog, QStringLiteral("powerball-2015"));
+        const auto* paidAs = dialog.findChild<QComboBox*>(QStringLiteral("cboPaidAs"));
+        const auto* share = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("txtCashShare"));
+        QCOMPARE(paidAs->currentText(), QStringLiteral("Cash"));
+        QCOMPARE(share->value(), 0.489);
+        QVERIFY(share->isEnabled());
+        QVERIFY(ValueText(dialog).startsWith(QStringLiteral("Enter the jackpot as advertised")));
+
+        TaxBox(dialog)->setValue(37);
+        Entry(dialog, "txtSold")->setText(QStringLiteral("30,000,000"));
+        Entry(dialog, "txtJackpot")->setText(QStringLiteral("100000000"));
+        QStringList value = ValueText(dialog).split(u'\n');
+        QCOMPARE(value.first(), "Expected return per play: 0.30 USD, at a price of 2.00 USD");
+        QVERIFY(value.contains(
+            "Break-even jackpot: 1,794,909,747 USD (advertised), at these plays sold."));
+        Entry(dialog, "txtJackpot")->setText(QStringLiteral("1,000,000,000"));
+        QCOMPARE(ValueText(dialog).split(u'\n').first(),
+                 "Expected return per play: 1.20 USD, at a price of 2.00 USD");
+
+        // As an annuity the advertised sum counts whole: 0.2015 + 10^9 x 0.63 x 0.950378 /
+        // 292,201,338.
+        dialog.findChild<QComboBox*>(QStringLiteral("cboPaidAs"))->setCurrentIndex(0);
+        QVERIFY(!share->isEnabled());
+        QCOMPARE(ValueText(dialog).split(u'\n').first(),
+                 "Expected return per play: 2.25 USD, at a price of 2.00 USD");
+        Entry(dialog, "txtSold")->setText(QStringLiteral("many"));
+        QCOMPARE(ValueText(dialog),
+                 "The plays sold must be a whole number of at least 1, such as 30,000,000.");
+
+        // A fixed top prize asks for no jackpot; a lottery of no known price is not valued.
+        Choose(dialog, QStringLiteral("uk-thunderball-2010"));
+        QVERIFY(!Entry(dialog, "txtJackpot")->isEnabled());
+        QVERIFY(ValueText(dialog).contains("The top prize is a fixed amount"));
+        Choose(dialog, QStringLiteral("uklotto"));
+        QCOMPARE(ValueText(dialog), "No price of a play is known for UK: National Lotto (2002 "
+                                    "rules), so a play cannot be valued.");
+        Choose(dialog, QStringLiteral("powerball-2015"));
+        QCOMPARE(Entry(dialog, "txtJackpot")->text(), QString());
+        QCOMPARE(Entry(dialog, "txtSold")->text(), QString());
+        QCOMPARE(TaxBox(dialog)->value(), 37.0);
+        // Drawing again is the same game: what was typed stays.
+        Entry(dialog, "txtJackpot")->setText(QStringLiteral("100000000"));
+        QTest::mouseClick(Button(dialog, "cmdDraw"), Qt::LeftButton);
+        QCOMPARE(Entry(dialog, "txtJackpot")->text(), QStringLiteral("100000000"));
     }
 
     // Tab follows the eye: the lottery, the lines, the grid, then the buttons.
