@@ -59,6 +59,7 @@ frmQuickPicks::frmQuickPicks(PoolForm& myPools, std::function<SettingsFiles()> s
     ui->setupUi(this);
     games = std::make_unique<GameChoice>(ui->cboLottery, myPools);
     chances = new SetChancesLabel(ui->lblChances, SetChancesLabel::Noun::Lines, this);
+    chances->SetShowsReturn(true);
     ApplyDesignLook();
     savePathAsker = [this](QWidget* owner, QString* selectedFilter) {
         return ChooseSaveFile(owner, tr("Save Quick Picks"), SaveFolder(),

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,6 +123,38 @@ private slots:
         QCOMPARE(thunderball.status, 0);
         QVERIFY(thunderball.out.contains("The top prize is a fixed amount"));
         QVERIFY(!thunderball.out.contains("plays sold"));
+    }
+
+    // odds --tickets gives the set's expected return where the prizes are known: for Lotto
+    // 32,280,150 / 45,057,474 a line, the shared jackpot aside, however the lines are chosen.
+    void oddsOfTicketsTellTheirReturn() {
+        const QString path = m_Dir.filePath(QStringLiteral("tickets.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1 2 3 4 5 6\n1 2 3 4 5 7\n");
+        file.close();
+        const QStringList tickets{"odds", "--tickets", path, "--lottery", "uk-lotto-2015"};
+        const Outcome text = Run(tickets);
+        QCOMPARE(text.status, 0);
+        QVERIFY2(text.out.endsWith("\nExpected return 1.43 GBP at a cost of 4.00 GBP, the same "
+                                   "for any 2 lines: a wheel cannot raise it; prizes of shared "
+                                   "tiers not counted.\n"),
+                 qPrintable(text.out));
+        const Outcome json = Run(tickets + QStringList{"--format", "json"});
+        const QJsonObject expected =
+            QJsonDocument::fromJson(json.out.toUtf8()).object().value("expected_return").toObject();
+        QVERIFY(std::abs(expected.value("amount").toDouble() - 2 * 32280150.0 / 45057474.0) <
+                1e-12);
+        QCOMPARE(expected.value("cost").toDouble(), 4.0);
+        QCOMPARE(expected.value("shared_tiers_not_counted").toBool(), true);
+
+        // EuroMillions shares every tier: no return to tell.
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1 2 3 4 5 + 1 2\n");
+        file.close();
+        const Outcome euro = Run({"odds", "--tickets", path, "--lottery", "euromillions-2016"});
+        QCOMPARE(euro.status, 0);
+        QVERIFY(!euro.out.contains("Expected return"));
     }
 
     void refusals_data() {

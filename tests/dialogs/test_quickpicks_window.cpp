@@ -678,15 +678,18 @@ private slots:
     void chancesAreThoseOfTheLinesShown_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("count");
-        QTest::addRow("one line of 6 from 59 with a bonus") << "uk-lotto-2015" << 1;
-        QTest::addRow("ten lines of 6 from 59 with a bonus") << "uk-lotto-2015" << 10;
-        QTest::addRow("a second pool, five lines") << "powerball-2015" << 5;
-        QTest::addRow("two from a second pool, a hundred lines") << "euromillions-2016" << 100;
-        QTest::addRow("a catalogue lottery") << "fantasy5" << 3;
+        QTest::addColumn<bool>("returnKnown");
+        QTest::addRow("one line of 6 from 59 with a bonus") << "uk-lotto-2015" << 1 << true;
+        QTest::addRow("ten lines of 6 from 59 with a bonus") << "uk-lotto-2015" << 10 << true;
+        QTest::addRow("a second pool, five lines") << "powerball-2015" << 5 << true;
+        QTest::addRow("two from a second pool, a hundred lines")
+            << "euromillions-2016" << 100 << false;
+        QTest::addRow("a catalogue lottery") << "fantasy5" << 3 << false;
     }
     void chancesAreThoseOfTheLinesShown() {
         QFETCH(QString, key);
         QFETCH(int, count);
+        QFETCH(bool, returnKnown);
         const GameList games = GameList::ForProgram();
         const GameList::Entry* entry = games.Find(key);
         QVERIFY(entry && entry->game);
@@ -708,18 +711,25 @@ private slots:
         const QString randomTop =
             SetChances::ChanceText(*SetChances::RandomOrBetter(game, count, 0));
         QVERIFY(!any.isEmpty() && !top.isEmpty());
+        // Under the chances, the set's expected return where the game's prizes are known.
+        const QString expected =
+            SetChances::ReturnText(SetChances::ExpectedReturn(game, counts), count);
+        QCOMPARE(expected.isEmpty(), !returnKnown);
+        const QString returnLine = expected.isEmpty() ? QString() : u'\n' + expected;
         if (count == 1) {
             QCOMPARE(any, randomAny);
             QCOMPARE(top, randomTop);
             QCOMPARE(ChancesText(dialog),
                      QStringLiteral("This line: any prize %1 (1 random line: %2); top prize %3 "
                                     "(1 random line: %4)")
-                         .arg(any, randomAny, top, randomTop));
+                             .arg(any, randomAny, top, randomTop) +
+                         returnLine);
         } else {
             QCOMPARE(ChancesText(dialog),
                      QStringLiteral("These %1 lines: any prize %2 (%1 random lines: %3); top "
                                     "prize %4 (%1 random lines: %5)")
-                         .arg(QString::number(count), any, randomAny, top, randomTop));
+                             .arg(QString::number(count), any, randomAny, top, randomTop) +
+                         returnLine);
         }
     }
 
