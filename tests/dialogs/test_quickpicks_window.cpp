@@ -635,6 +635,29 @@ private slots:
         }));
     }
 
+    // With a lottery whose play can be valued, Tab goes from the grid through the value's
+    // entries, left to right and down, before the buttons.
+    void tabGoesThroughTheValueEntries() {
+        frmQuickPicks dialog(entries, SettingsPath());
+        Choose(dialog, QStringLiteral("powerball-2015"));
+        QVERIFY(RunModal(dialog, [](QDialog& shown) {
+            shown.activateWindow(); // no window manager under a bare X server
+            QVERIFY(QTest::qWaitForWindowActive(&shown));
+            Grid(shown)->setFocus();
+            const QList<QWidget*> order = {Entry(shown, "txtJackpot"),
+                                           shown.findChild<QComboBox*>("cboPaidAs"),
+                                           shown.findChild<QDoubleSpinBox*>("txtCashShare"),
+                                           TaxBox(shown),
+                                           Entry(shown, "txtSold"),
+                                           Button(shown, "cmdDraw")};
+            for (QWidget* next : order) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), next);
+            }
+            shown.close();
+        }));
+    }
+
     // Help and F1 open the window's own page; a missing page is told, not passed over.
     void helpOpensItsOwnPage_data() {
         QTest::addColumn<bool>("byF1");
