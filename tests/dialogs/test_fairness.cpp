@@ -8,6 +8,7 @@
 #include "games/GameList.h"
 #include "quickpicks/LotteryList.h"
 #include "quickpicks/MyPools.h"
+#include "tests/support/CatalogueOrder.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -118,7 +119,7 @@ private slots:
         QCOMPARE(list->count(), GameList::ForProgram().Entries().size() + 1);
         QCOMPARE(list->itemText(0), QStringLiteral("My pools"));
         QCOMPARE(list->itemText(1), QStringLiteral("Canada: Lotto 6/49"));
-        const QList<modORV::LottoRef> records = LotteryList::ByTitle();
+        const QList<modORV::LottoRef> records = CatalogueByTitle();
         const int firstRecord = list->count() - int(records.size());
         for (int i = 0; i < records.size(); ++i)
             QCOMPARE(list->itemText(firstRecord + i),

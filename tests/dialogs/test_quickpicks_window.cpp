@@ -10,6 +10,7 @@
 #include "games/GameList.h"
 #include "games/SetChances.h"
 #include "quickpicks/LotteryList.h"
+#include "tests/support/CatalogueOrder.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -141,7 +142,7 @@ private slots:
         QVERIFY(!list->itemData(separator).isValid());
         QCOMPARE(list->itemData(separator - 1).toString(), QStringLiteral("powerball-2015"));
         QVERIFY(list->itemText(separator + 1).contains(QStringLiteral(" (from ")));
-        const QList<modORV::LottoRef> records = LotteryList::ByTitle();
+        const QList<modORV::LottoRef> records = CatalogueByTitle();
         const int firstRecord = list->count() - int(records.size());
         for (int i = 0; i < records.size(); ++i)
             QCOMPARE(list->itemText(firstRecord + i),
