@@ -163,7 +163,7 @@ void frmQuickPicks::ShowLines() {
         QStringList headings{tr("Line")};
         for (int i = 1; i <= mainCount; ++i)
             headings << tr("Ball %1").arg(i);
-        const QString extraName = GameChoice::ExtraPoolName(*game);
+        const QString extraName = game->second.NumberName();
         for (int i = 1; i <= extraCount; ++i) {
             if (extraName.isEmpty())
                 headings << tr("Extra %1").arg(i);
