@@ -26,10 +26,6 @@ QString JoinNumbers(const QList<int>& numbers) {
     return parts.join(QStringLiteral(", "));
 }
 
-bool PoolIs(const GamePool& pool, int drawn, int size) {
-    return pool.drawn == drawn && pool.size == size && pool.lowest == 1 && !pool.repeats;
-}
-
 } // namespace
 
 frmSaveTickets::frmSaveTickets(LinesToSave lines_, const QStringList& gameKeys,
@@ -68,23 +64,6 @@ frmSaveTickets::~frmSaveTickets() = default;
 void frmSaveTickets::ApplyDesignLook() {
     setFont(DesignFont(8.25));
     UseClassicFrames(this);
-}
-
-QStringList frmSaveTickets::GamesWithPools(const GameList& games, const PoolSizes& sizes,
-                                           const QDate& today) {
-    QStringList keys;
-    for (const GameList::Entry& entry : games.Entries()) {
-        if (!entry.game)
-            continue;
-        const Game& game = *entry.game;
-        if (game.validTo.isValid() && game.validTo < today)
-            continue;
-        const bool second = sizes.kExtra > 0 ? PoolIs(game.second, sizes.kExtra, sizes.nExtra)
-                                             : !game.second.IsUsed();
-        if (PoolIs(game.main, sizes.k, sizes.n) && second)
-            keys << entry.key;
-    }
-    return keys;
 }
 
 const Game* frmSaveTickets::ChosenGame() const {

@@ -130,7 +130,8 @@ private slots:
         QFETCH(PoolSizes, sizes);
         QFETCH(QDate, today);
         QFETCH(QStringList, games);
-        QStringList found = frmSaveTickets::GamesWithPools(SmallList(), sizes, today);
+        QStringList found =
+            SmallList().KeysWithPools(sizes.k, sizes.n, sizes.kExtra, sizes.nExtra, today);
         found.sort();
         QCOMPARE(found, games);
     }
