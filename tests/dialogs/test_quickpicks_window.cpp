@@ -367,19 +367,11 @@ private slots:
             QVERIFY(RunModal(first, [how](QDialog& dialog) {
                 LinesBox(dialog)->setValue(12);
                 Choose(static_cast<frmQuickPicks&>(dialog), QStringLiteral("play4"));
-                switch (how) {
-                case 0:
-                    QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
-                    break;
-                case 1:
-                    QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
-                    break;
-                case 2:
-                    QTest::keyClick(&dialog, Qt::Key_Escape);
-                    break;
-                default:
-                    dialog.close();
-                }
+                const DialogTest::CloseWay ways[] = {{DialogTest::CloseWay::Button, "cmdOK"},
+                                                     {DialogTest::CloseWay::Button, "cmdCancel"},
+                                                     {DialogTest::CloseWay::Esc},
+                                                     {DialogTest::CloseWay::CloseBox}};
+                DialogTest::CloseBy(dialog, ways[how]);
             }));
         }
         QCOMPARE(TestSupport::ReadBytes(IniPath()),
@@ -561,41 +553,13 @@ private slots:
     }
 
     // Help and F1 open the window's own page; a missing page is told, not passed over.
-    void helpOpensItsOwnPage_data() {
-        QTest::addColumn<bool>("byF1");
-        QTest::addColumn<bool>("pagePresent");
-        QTest::addRow("Help") << false << true;
-        QTest::addRow("F1") << true << true;
-        QTest::addRow("Help, page missing") << false << false;
-    }
+    void helpOpensItsOwnPage_data() { DialogTest::HelpRows(); }
     void helpOpensItsOwnPage() {
         QFETCH(bool, byF1);
         QFETCH(bool, pagePresent);
-        const TestSupport::UrlRecorder recorder;
-        const QString startFolder = QDir::currentPath();
-        const QString page = folder->filePath(QStringLiteral("quickpicks.html"));
-        if (pagePresent)
-            TestSupport::WriteBytes(page, QByteArray());
-        QVERIFY(QDir::setCurrent(folder->path()));
-        const auto restore = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
-        frmQuickPicks dialog(entries, SettingsPath());
-        dialog.show();
-        dialog.activateWindow(); // no window manager under a bare X server
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        TestSupport::MessageBoxWatcher watcher;
-        if (byF1)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        else
-            QTest::mouseClick(Button(dialog, "cmdHelp"), Qt::LeftButton);
-        if (pagePresent) {
-            QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
-            QVERIFY(watcher.seen.isEmpty());
-        } else {
-            QTRY_COMPARE(watcher.seen.size(), 1);
-            QCOMPARE(watcher.seen[0].text,
-                     QStringLiteral("The help page quickpicks.html could not be found."));
-            QVERIFY(recorder.opened.isEmpty());
-        }
+        DialogTest::CheckHelpOpensPage(
+            [this] { return std::make_unique<frmQuickPicks>(entries, SettingsPath()); },
+            QStringLiteral("quickpicks.html"), byF1, pagePresent);
     }
 
     // The chances under the odds are those of the very lines on show, counted over every
