@@ -40,7 +40,7 @@ public:
                    std::optional<GameList> games = std::nullopt, QWidget* parent = nullptr);
     ~frmSaveTickets() override;
 
-    void cboGame_Click();
+    void cboLottery_Click();
     void optDraws_Click();
     void cmdOK_Click();
     void cmdCancel_Click();

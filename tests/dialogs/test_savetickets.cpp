@@ -343,7 +343,7 @@ private slots:
                               {QStringLiteral("uk-lotto-2015"), GameList::MyPoolsKey()}, database);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* games = Child<QComboBox>(&dialog, "cboGame");
+        auto* games = Child<QComboBox>(&dialog, "cboLottery");
         QCOMPARE(games->currentData().toString(), QStringLiteral("uk-lotto-2015"));
         QVERIFY(!Child<QLabel>(&dialog, "lblUnchecked")->isVisible());
         QVERIFY(!Child<QLineEdit>(&dialog, "txtExtra")->isVisible());
