@@ -27,7 +27,6 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -180,7 +179,7 @@ void frmQuickPicks::ShowLines() {
         QStringList headings{tr("Line")};
         for (int i = 1; i <= mainCount; ++i)
             headings << tr("Ball %1").arg(i);
-        const QString extraName = GameChoice::ExtraPoolName(*game);
+        const QString extraName = game->second.NumberName();
         for (int i = 1; i <= extraCount; ++i) {
             if (extraName.isEmpty())
                 headings << tr("Extra %1").arg(i);
@@ -372,15 +371,8 @@ void frmQuickPicks::cmdSave_Click() {
     }
     bytes +=
         QuickFormat::FormatLines(lines, csv ? QuickFormat::Format::Csv : QuickFormat::Format::Text);
-    // Written beside the old file and renamed over it, so a failure leaves the old one whole.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    if (SaveChosenFile(path, bytes, tr("lines"), tr("Save Quick Picks")))
         savedFolder = QFileInfo(path).absolutePath();
-        return;
-    }
-    MsgBox(tr("The lines could not be saved to %1.\r\n\r\n%2")
-               .arg(QDir::toNativeSeparators(path), file.errorString()),
-           vbInformation, tr("Save Quick Picks"));
 }
 
 void frmQuickPicks::cmdSaveTickets_Click() {

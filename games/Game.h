@@ -24,6 +24,9 @@ struct GamePool {
 
     bool IsUsed() const { return drawn > 0; }
     int Highest() const { return lowest + size - 1; }
+    // What one number of the pool is called ("Lucky Star" of the "Lucky Stars"), for a column
+    // that holds one of them; empty where the pool has no name.
+    QString NumberName() const;
     friend bool operator==(const GamePool&, const GamePool&) = default;
 };
 

@@ -10,6 +10,7 @@
 #include "games/GameList.h"
 #include "games/SetChances.h"
 #include "quickpicks/LotteryList.h"
+#include "tests/support/CatalogueOrder.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(!list->itemData(separator).isValid());
         QCOMPARE(list->itemData(separator - 1).toString(), QStringLiteral("powerball-2015"));
         QVERIFY(list->itemText(separator + 1).contains(QStringLiteral(" (from ")));
-        const QList<modORV::LottoRef> records = LotteryList::ByTitle();
+        const QList<modORV::LottoRef> records = CatalogueByTitle();
         const int firstRecord = list->count() - int(records.size());
         for (int i = 0; i < records.size(); ++i)
             QCOMPARE(list->itemText(firstRecord + i),
@@ -377,19 +378,11 @@ private slots:
                 LinesBox(dialog)->setValue(12);
                 TaxBox(dialog)->setValue(37.5);
                 Choose(static_cast<frmQuickPicks&>(dialog), QStringLiteral("play4"));
-                switch (how) {
-                case 0:
-                    QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
-                    break;
-                case 1:
-                    QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
-                    break;
-                case 2:
-                    QTest::keyClick(&dialog, Qt::Key_Escape);
-                    break;
-                default:
-                    dialog.close();
-                }
+                const DialogTest::CloseWay ways[] = {{DialogTest::CloseWay::Button, "cmdOK"},
+                                                     {DialogTest::CloseWay::Button, "cmdCancel"},
+                                                     {DialogTest::CloseWay::Esc},
+                                                     {DialogTest::CloseWay::CloseBox}};
+                DialogTest::CloseBy(dialog, ways[how]);
             }));
         }
         QCOMPARE(TestSupport::ReadBytes(IniPath()),
@@ -659,41 +652,13 @@ private slots:
     }
 
     // Help and F1 open the window's own page; a missing page is told, not passed over.
-    void helpOpensItsOwnPage_data() {
-        QTest::addColumn<bool>("byF1");
-        QTest::addColumn<bool>("pagePresent");
-        QTest::addRow("Help") << false << true;
-        QTest::addRow("F1") << true << true;
-        QTest::addRow("Help, page missing") << false << false;
-    }
+    void helpOpensItsOwnPage_data() { DialogTest::HelpRows(); }
     void helpOpensItsOwnPage() {
         QFETCH(bool, byF1);
         QFETCH(bool, pagePresent);
-        const TestSupport::UrlRecorder recorder;
-        const QString startFolder = QDir::currentPath();
-        const QString page = folder->filePath(QStringLiteral("quickpicks.html"));
-        if (pagePresent)
-            TestSupport::WriteBytes(page, QByteArray());
-        QVERIFY(QDir::setCurrent(folder->path()));
-        const auto restore = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
-        frmQuickPicks dialog(entries, SettingsPath());
-        dialog.show();
-        dialog.activateWindow(); // no window manager under a bare X server
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        TestSupport::MessageBoxWatcher watcher;
-        if (byF1)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        else
-            QTest::mouseClick(Button(dialog, "cmdHelp"), Qt::LeftButton);
-        if (pagePresent) {
-            QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
-            QVERIFY(watcher.seen.isEmpty());
-        } else {
-            QTRY_COMPARE(watcher.seen.size(), 1);
-            QCOMPARE(watcher.seen[0].text,
-                     QStringLiteral("The help page quickpicks.html could not be found."));
-            QVERIFY(recorder.opened.isEmpty());
-        }
+        DialogTest::CheckHelpOpensPage(
+            [this] { return std::make_unique<frmQuickPicks>(entries, SettingsPath()); },
+            QStringLiteral("quickpicks.html"), byF1, pagePresent);
     }
 
     // The chances under the odds are those of the very lines on show, counted over every
