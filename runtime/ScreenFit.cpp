@@ -21,6 +21,7 @@ protected:
             if (widget->isWindow() && !widget->property(kFitted).toBool() &&
                 (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog)) {
                 widget->setProperty(kFitted, true);
+                GrowMinimumsToTheirTexts(widget);
                 FitOnScreen(widget);
             }
         }
@@ -64,4 +65,18 @@ void FitOnScreen(QWidget* window) {
     placed.moveTop(std::max(placed.top(), area.top()));
     if (placed.topLeft() != window->pos())
         window->move(placed.topLeft());
+}
+
+void GrowMinimumsToTheirTexts(QWidget* window) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        const QSize minimum = widget->minimumSize();
+        // Only minimums a design set, in a layout: a fixed size or a free widget keeps its
+        // place (the fixed windows grow their layouts by the text scale instead).
+        if (minimum.isNull() || minimum == widget->maximumSize() || widget->isWindow() ||
+            widget->parentWidget() == nullptr || widget->parentWidget()->layout() == nullptr)
+            continue;
+        const QSize needed = minimum.expandedTo(widget->minimumSizeHint());
+        if (needed != minimum)
+            widget->setMinimumSize(needed);
+    }
 }

@@ -10,3 +10,9 @@ void KeepWindowsOnScreen();
 
 // The same for one window, now.
 void FitOnScreen(QWidget* window);
+
+// A minimum size a design gives a widget (a button 89 pixels wide) lets a layout squeeze the
+// widget below its text once the desktop's text is larger than the design's: each such
+// minimum grows to what the widget's own text needs. Done at a window's first showing, when
+// its fonts are final.
+void GrowMinimumsToTheirTexts(QWidget* window);
