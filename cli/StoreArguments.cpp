@@ -64,6 +64,9 @@ std::optional<int> OpenStore(const ParsedArguments& arguments, TicketStore& stor
         return std::nullopt;
     // A store that is there but only readable says why in its message as well.
     io.Note(store.Message().isEmpty() ? Text::tr("%1 cannot be used").arg(path) : store.Message());
+    // The store's message is the window's too, so the option that chooses another file is
+    // named here.
+    io.Note(Text::tr("(--database FILE opens another tickets and results file)"));
     return Command::kNotDone;
 }
 
