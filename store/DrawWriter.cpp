@@ -15,12 +15,24 @@ using StoreRows::Tr;
 DrawWriter::DrawWriter(SqliteDatabase& db)
     : m_Game(db, "INSERT OR IGNORE INTO games(id) VALUES (?1)"),
       m_Insert(db, "INSERT INTO draws(game, draw_date, draw_number, main, extra, bonus, "
-                   "source, sequence, import_id) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+                   "source, sequence, import_id, stored_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+                   "?8, ?9, ?10) "
                    "ON CONFLICT(game, draw_date, sequence) DO NOTHING"),
       m_Stored(db,
                (QByteArray(DrawColumns) + "WHERE game = ?1 AND draw_date = ?2 AND sequence = ?3")
                    .constData()),
-      m_Db(db) {}
+      m_Db(db) {
+    // One time for the whole change, later than any draw stored before it even where the
+    // clock has gone back or two changes fall in one millisecond: a check that saw the draws
+    // up to a time then never misses one stored after it.
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    if (const std::optional<QString> last = db.QueryText("SELECT max(stored_at) FROM draws")) {
+        const QDateTime latest = StoreRows::StampFromText(*last);
+        if (latest.isValid() && latest >= now)
+            now = latest.addMSecs(1);
+    }
+    m_StoredAt = StoreRows::StampText(now).toLatin1();
+}
 
 TicketStore::AddResult DrawWriter::Store(const StoredDraw& draw) {
     using AddResult = TicketStore::AddResult;
@@ -50,6 +62,7 @@ TicketStore::AddResult DrawWriter::Store(const StoredDraw& draw) {
     m_Insert.Bind(8, qint64{draw.sequence});
     if (m_Import)
         m_Insert.Bind(9, *m_Import);
+    m_Insert.BindUntilRun(10, m_StoredAt);
     if (!m_Insert.Run())
         return AddResult::Failed;
     if (m_Db.Changes() == 1)
@@ -231,7 +244,8 @@ std::optional<TicketStore::RefileReport> TicketStore::Refile(const QString& fing
     QList<Move> moves;
     {
         SqliteStatement query(m_Db, (QByteArray("SELECT game, draw_date, draw_number, main, "
-                                                "extra, bonus, source, sequence, id FROM draws "
+                                                "extra, bonus, source, sequence, stored_at, id "
+                                                "FROM draws "
                                                 "ORDER BY id"))
                                         .constData());
         while (query.IsValid() && query.Step()) {
@@ -245,7 +259,7 @@ std::optional<TicketStore::RefileReport> TicketStore::Refile(const QString& fing
                                     : Tr("the draw of %1 %2 is kept under %3: %4")
                                           .arg(draw.game, DateText(draw.date), to, why));
             if (!to.isEmpty() && to != draw.game)
-                moves.append({query.Int(8), std::move(draw), to});
+                moves.append({query.Int(9), std::move(draw), to});
         }
         if (!query.Done())
             return std::nullopt;

@@ -32,4 +32,5 @@ private:
     QString m_LastSource;
     QByteArray m_Source;
     std::optional<qint64> m_Import;
+    QByteArray m_StoredAt;
 };

@@ -9,6 +9,9 @@ using StoreRows::DateText;
 using StoreRows::DrawColumns;
 using StoreRows::DrawFromRow;
 using StoreRows::OriginFromText;
+using StoreRows::StampFromText;
+using StoreRows::StampText;
+using StoreRows::Tr;
 
 std::optional<StoredDraw> TicketStore::Draw(const QString& game, const QDate& date, int sequence,
                                             bool* ok) {
@@ -171,4 +174,104 @@ bool TicketStore::SetNote(const QString& key, const QString& value) {
     remember.Bind(1, key);
     remember.Bind(2, value);
     return remember.IsValid() && remember.Run();
+}
+
+bool TicketStore::SetClaimed(qint64 ticket, const QDate& date, int sequence, bool claimed) {
+    if (!ReadyToWrite())
+        return false;
+    SqliteTransaction change(m_Db);
+    if (!change.IsActive())
+        return false;
+    if (!claimed) {
+        SqliteStatement forget(
+            m_Db, "DELETE FROM claims WHERE ticket = ?1 AND draw_date = ?2 AND sequence = ?3");
+        forget.Bind(1, ticket);
+        forget.Bind(2, DateText(date));
+        forget.Bind(3, qint64{sequence});
+        return forget.IsValid() && forget.Run() && change.Commit();
+    }
+    // A mark for a ticket or a draw that is not there would be a claim of nothing, and one
+    // that a later draw of that date would take for its own.
+    SqliteStatement known(m_Db,
+                          "SELECT (SELECT count(*) FROM tickets WHERE id = ?1), "
+                          "(SELECT count(*) FROM draws JOIN tickets ON tickets.id = ?1 AND "
+                          "draws.game = tickets.game WHERE draw_date = ?2 AND sequence = ?3)");
+    known.Bind(1, ticket);
+    known.Bind(2, DateText(date));
+    known.Bind(3, qint64{sequence});
+    if (!known.IsValid() || !known.Step())
+        return false;
+    if (known.Int(0) == 0) {
+        m_LastError = Tr("there is no ticket %1").arg(ticket);
+        return false;
+    }
+    if (known.Int(1) == 0) {
+        m_LastError =
+            Tr("no draw of ticket %1's game on %2 is stored")
+                .arg(ticket)
+                .arg(sequence == 0 ? DateText(date)
+                                   : Tr("%1, extra draw %2").arg(DateText(date)).arg(sequence));
+        return false;
+    }
+    known.Reset();
+    SqliteStatement mark(m_Db, "INSERT INTO claims(ticket, draw_date, sequence, claimed_at) "
+                               "VALUES (?1, ?2, ?3, ?4) ON CONFLICT DO NOTHING");
+    mark.Bind(1, ticket);
+    mark.Bind(2, DateText(date));
+    mark.Bind(3, qint64{sequence});
+    mark.Bind(4, StampText(QDateTime::currentDateTimeUtc()));
+    return mark.IsValid() && mark.Run() && change.Commit();
+}
+
+QList<TicketStore::ClaimMark> TicketStore::Claims(bool* ok) {
+    m_LastError.clear();
+    if (ok)
+        *ok = true;
+    QList<ClaimMark> marks;
+    if (!CanRead()) {
+        m_LastError = m_Message;
+        Failed(ok);
+        return marks;
+    }
+    SqliteStatement query(m_Db, "SELECT ticket, draw_date, sequence, claimed_at FROM claims "
+                                "ORDER BY ticket, draw_date, sequence");
+    while (query.IsValid() && query.Step())
+        marks.append({query.Int(0), QDate::fromString(query.Text(1), Qt::ISODate),
+                      int(query.Int(2)), StampFromText(query.Text(3))});
+    if (!query.IsValid() || !query.Done()) {
+        Failed(ok);
+        marks.clear();
+    }
+    return marks;
+}
+
+namespace {
+
+QString LastCheckKey(const QString& game) {
+    return QStringLiteral("last check ") + game;
+}
+
+} // namespace
+
+QDateTime TicketStore::LastChecked(const QString& game) {
+    return StampFromText(Note(LastCheckKey(game)));
+}
+
+bool TicketStore::SetLastChecked(const QMap<QString, QDateTime>& newestSeen) {
+    if (!ReadyToWrite())
+        return false;
+    SqliteTransaction change(m_Db);
+    SqliteStatement remember(m_Db, "INSERT INTO notes(key, value) VALUES (?1, ?2) "
+                                   "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+    if (!change.IsActive() || !remember.IsValid())
+        return false;
+    for (auto it = newestSeen.cbegin(); it != newestSeen.cend(); ++it) {
+        if (!it.value().isValid())
+            continue;
+        remember.Bind(1, LastCheckKey(it.key()));
+        remember.Bind(2, StampText(it.value()));
+        if (!remember.Run())
+            return false;
+    }
+    return change.Commit();
 }

@@ -34,6 +34,14 @@ void BindDate(SqliteStatement& statement, int index, const QDate& date) {
         statement.BindNull(index);
 }
 
+QString StampText(const QDateTime& time) {
+    return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+}
+
+QDateTime StampFromText(const QString& text) {
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
 StoredDraw DrawFromRow(const SqliteStatement& row) {
     StoredDraw draw;
     draw.game = row.Text(0);
@@ -46,6 +54,7 @@ StoredDraw DrawFromRow(const SqliteStatement& row) {
         draw.bonus = static_cast<int>(row.Int(5));
     draw.source = row.Text(6);
     draw.sequence = static_cast<int>(row.Int(7));
+    draw.stored = StampFromText(row.Text(8));
     return draw;
 }
 

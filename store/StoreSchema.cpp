@@ -60,6 +60,17 @@ constexpr std::array Migrations = {
     "  added INTEGER NOT NULL DEFAULT 0);"
     "ALTER TABLE draws ADD COLUMN import_id INTEGER REFERENCES imports(id);"
     "CREATE INDEX draws_by_import ON draws(import_id);",
+    // 5: the wins the player has claimed, each by its ticket and draw; and when each draw was
+    // stored, so that a check can tell the wins of draws stored since the last one (NULL for
+    // a draw stored before this step: it is never new).
+    "CREATE TABLE claims("
+    "  ticket INTEGER NOT NULL REFERENCES tickets(id) ON DELETE CASCADE,"
+    "  draw_date TEXT NOT NULL,"
+    "  sequence INTEGER NOT NULL DEFAULT 0,"
+    "  claimed_at TEXT NOT NULL,"
+    "  PRIMARY KEY(ticket, draw_date, sequence)) WITHOUT ROWID;"
+    "ALTER TABLE draws ADD COLUMN stored_at TEXT;"
+    "CREATE INDEX draws_by_stored ON draws(stored_at);",
 };
 
 } // namespace
