@@ -3,6 +3,7 @@
 #include "store/ResultFamilies.h"
 
 #include "quickpicks/LotteryList.h"
+#include "settings/ClaimPeriods.h"
 #include "store/TypedEntry.h"
 
 namespace {
@@ -128,6 +129,17 @@ bool ChosenDate(const ParsedArguments& arguments, const QString& name, QDate* da
         return false;
     *date = *typed;
     return true;
+}
+
+QMap<QString, int> OwnClaimPeriods(const GameList& games) {
+    QStringList families;
+    for (const GameList::Entry& entry : games.Entries())
+        if (entry.game) {
+            const QString family = entry.family.isEmpty() ? entry.key : entry.family;
+            if (!families.contains(family))
+                families << family;
+        }
+    return ClaimPeriods::Own(families);
 }
 
 QString LineText(const QList<int>& main, const QList<int>& extra) {

@@ -48,6 +48,9 @@ std::optional<QStringList> ChosenEras(const GameList& games, const ParsedArgumen
 // The date of an option, null when it is not given; false with error on a bad date.
 bool ChosenDate(const ParsedArguments& arguments, const QString& name, QDate* date, QString* error);
 
+// The player's own claim periods from the settings, for every family of the games.
+QMap<QString, int> OwnClaimPeriods(const GameList& games);
+
 // "3 11 19 27 38 44 + 2 7": a line as the commands print it.
 QString LineText(const QList<int>& main, const QList<int>& extra);
 
