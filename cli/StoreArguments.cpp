@@ -3,7 +3,7 @@
 #include "store/ResultFamilies.h"
 
 #include "quickpicks/LotteryList.h"
-#include "settings/ClaimPeriods.h"
+#include "settings/ClaimPeriodSettings.h"
 #include "store/TypedEntry.h"
 
 namespace {
@@ -139,7 +139,23 @@ QMap<QString, int> OwnClaimPeriods(const GameList& games) {
             if (!families.contains(family))
                 families << family;
         }
-    return ClaimPeriods::Own(families);
+    return ClaimPeriodSettings::Own(families);
+}
+
+std::optional<TicketWins> WinsNow(TicketStore& store, const GameList& games) {
+    QString error;
+    return CheckStoredTickets(store, games, {}, &error, OwnClaimPeriods(games));
+}
+
+QString NewWinsLine(const std::optional<TicketWins>& before, TicketStore& store,
+                    const GameList& games) {
+    if (!before)
+        return {};
+    const std::optional<TicketWins> after = WinsNow(store, games);
+    if (!after)
+        return {};
+    const QString summary = NewWinsSummary(WinsNotIn(*before, *after), games);
+    return summary.isEmpty() ? QString() : summary + QLatin1Char('\n');
 }
 
 QString LineText(const QList<int>& main, const QList<int>& extra) {

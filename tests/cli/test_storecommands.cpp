@@ -95,6 +95,19 @@ private slots:
                                 << Fixture("uk-lotto.csv") +
                                        ": 2 added, 0 already stored, 0 conflicts, 0 refused\n"
                                 << "";
+        // The wins the import brought, told after its report; the second import brings none.
+        const QStringList lottoTicket{
+            "tickets", "add", "--lottery", "uk-lotto-2015", "59", "40", "13", "1", "2", "3"};
+        QTest::addRow("import tells the new wins")
+            << Steps{lottoTicket, lottoTicket} << importLotto << 0
+            << Fixture("uk-lotto.csv") +
+                   ": 2 added, 0 already stored, 0 conflicts, 0 refused\n"
+                   "2 tickets won: Match 3, 30.00 GBP, draw of Wed 12 Jun 2024; claim by 9 Dec\n"
+            << "";
+        QTest::addRow("import of nothing new tells no wins")
+            << Steps{lottoTicket, importLotto} << importLotto << 0
+            << Fixture("uk-lotto.csv") + ": 0 added, 2 already stored, 0 conflicts, 0 refused\n"
+            << "";
         QTest::addRow("import again adds nothing")
             << Steps{importLotto} << importLotto << 0
             << Fixture("uk-lotto.csv") + ": 0 added, 2 already stored, 0 conflicts, 0 refused\n"

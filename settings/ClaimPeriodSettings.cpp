@@ -1,4 +1,4 @@
-#include "settings/ClaimPeriods.h"
+#include "settings/ClaimPeriodSettings.h"
 
 #include "settings/PoolSettings.h"
 #include "settings/modCommon_INI.h"
@@ -13,7 +13,7 @@ const QString Section = QStringLiteral("claimperiods");
 
 } // namespace
 
-namespace ClaimPeriods {
+namespace ClaimPeriodSettings {
 
 std::optional<int> OwnDays(const QString& family, const QString& filePath) {
     if (family.isEmpty() || filePath.isEmpty())
@@ -72,4 +72,4 @@ bool SetOwnDays(const QString& family, std::optional<int> days, QString* message
     return SetOwnDays(family, days, SettingsFilePath(), message);
 }
 
-} // namespace ClaimPeriods
+} // namespace ClaimPeriodSettings

@@ -10,7 +10,7 @@
 // "[claimperiods] uk-lotto=180". Where a lottery's claim period differs by state or country,
 // its game file gives one place's rule (the era's claimRule says whose); a player elsewhere
 // sets their own here, and every claim-by date of that family follows it.
-namespace ClaimPeriods {
+namespace ClaimPeriodSettings {
 
 // The longest period taken: ten years. More is a typing mistake, not a lottery's rule.
 constexpr int kLongestDays = 3650;
@@ -30,4 +30,4 @@ bool SetOwnDays(const QString& family, std::optional<int> days, const QString& f
                 QString* message = nullptr);
 bool SetOwnDays(const QString& family, std::optional<int> days, QString* message = nullptr);
 
-} // namespace ClaimPeriods
+} // namespace ClaimPeriodSettings
