@@ -395,6 +395,10 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
                                                         : QJsonValue());
             object.insert(QStringLiteral("currency"),
                           win.tier.amount ? QJsonValue(win.tier.amount->currency) : QJsonValue());
+            object.insert(QStringLiteral("claim_rule"),
+                          win.ownPeriod             ? QJsonValue(QStringLiteral("own"))
+                          : win.claimRule.isEmpty() ? QJsonValue()
+                                                    : QJsonValue(win.claimRule));
             object.insert(QStringLiteral("claim_by"),
                           win.claimBy.isNull() ? QJsonValue()
                                                : QJsonValue(win.claimBy.toString(Qt::ISODate)));

@@ -23,9 +23,10 @@ QString TicketCount(qsizetype count) {
 
 // The wins of one game's tickets. The draws come oldest first, so a ticket's own dates are
 // one run of them, found by a binary search.
-void AddWinsOfGame(const Game& game, const QString& id, int claimDays,
+void AddWinsOfGame(const Game& game, const QString& id, std::optional<int> ownDays,
                    const QList<StoredTicket>& tickets, const QList<StoredDraw>& draws,
                    TicketWins& found) {
+    const int claimDays = ownDays.value_or(game.claimDays);
     const TicketChecker checker(game, draws);
     const auto byDate = [](const StoredDraw& draw, const QDate& date) { return draw.date < date; };
     for (const StoredTicket& ticket : tickets) {
@@ -54,6 +55,9 @@ void AddWinsOfGame(const Game& game, const QString& id, int claimDays,
             win.tier = game.tiers[*tier];
             if (claimDays > 0)
                 win.claimBy = at->date.addDays(claimDays);
+            win.ownPeriod = ownDays.has_value();
+            if (!ownDays)
+                win.claimRule = game.claimRule;
             win.drawStored = at->stored;
             found.wins << win;
         }
@@ -95,8 +99,10 @@ std::optional<TicketWins> CheckStoredTickets(TicketStore& store, const GameList&
             return std::nullopt;
         }
         const QString family = entry->family.isEmpty() ? it.key() : entry->family;
-        AddWinsOfGame(*entry->game, it.key(), own.value(family, entry->game->claimDays), it.value(),
-                      draws, found);
+        const auto ownDays = own.constFind(family);
+        AddWinsOfGame(*entry->game, it.key(),
+                      ownDays == own.cend() ? std::nullopt : std::optional<int>(*ownDays),
+                      it.value(), draws, found);
         QDateTime& newest = found.newestStored[it.key()];
         for (const StoredDraw& draw : draws)
             if (draw.stored.isValid() && (!newest.isValid() || draw.stored > newest))

@@ -22,6 +22,10 @@ struct TicketWin {
     int tierIndex = 0;
     GameTier tier;
     QDate claimBy; // null where the claim period is not known
+    // Whose rule claimBy follows: the era's claim rule ("UK National Lottery") where its
+    // period differs by place; empty where the player's own period is used (ownPeriod).
+    QString claimRule;
+    bool ownPeriod = false;
     bool claimed = false;
     QDateTime drawStored; // when the draw was stored; null for a draw stored before that was kept
 

@@ -386,6 +386,7 @@ private slots:
                                  "    {\n"
                                  "      \"amount\": \"30.00\",\n"
                                  "      \"claim_by\": \"2024-02-29\",\n"
+                                 "      \"claim_rule\": \"UK National Lottery\",\n"
                                  "      \"claimed\": false,\n"
                                  "      \"currency\": \"GBP\",\n"
                                  "      \"draw\": \"2023-09-02\",\n"

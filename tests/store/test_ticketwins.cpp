@@ -81,6 +81,8 @@ private slots:
         QVERIFY(checked->wins[0].claimed);
         QVERIFY(!checked->wins[1].claimed);
         QCOMPARE(checked->wins[0].claimBy, QDate(2024, 2, 29));
+        QCOMPARE(checked->wins[0].claimRule, QStringLiteral("UK National Lottery"));
+        QVERIFY(!checked->wins[0].ownPeriod);
         QCOMPARE(ClaimText(checked->wins[0]), QStringLiteral("claimed"));
         QCOMPARE(ClaimText(checked->wins[1]), QStringLiteral("claim by 2024-07-29"));
 
@@ -89,6 +91,8 @@ private slots:
         QVERIFY2(checked, qPrintable(error));
         QCOMPARE(checked->wins[0].claimBy, QDate(2023, 10, 1));
         QCOMPARE(checked->wins[1].claimBy, QDate(2024, 2, 29));
+        QVERIFY(checked->wins[1].ownPeriod);
+        QVERIFY(checked->wins[1].claimRule.isEmpty());
         checked = CheckStoredTickets(store, games, {}, &error, {{"powerball", 29}});
         QCOMPARE(checked->wins[1].claimBy, QDate(2024, 7, 29));
     }
