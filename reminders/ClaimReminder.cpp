@@ -25,6 +25,9 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 // The store's note of the last day a reminder was told, as "2027-01-04".
 const QString kToldNote = QStringLiteral("claim reminder told");
+// The reminder reads the store on the window's thread: a file another program holds locked
+// is not waited for, and the day is told at a later start instead.
+constexpr int kBusyTimeoutMs = 100;
 
 QMap<QString, int> OwnPeriods(const GameList& games) {
     QStringList families;
@@ -85,7 +88,7 @@ void ClaimReminder::Start(const QString& databasePath, const GameList& games, co
         return;
     }
     TicketStore store;
-    if (!store.Open(databasePath)) {
+    if (!store.Open(databasePath, kBusyTimeoutMs)) {
         Finish(Outcome::Failed);
         return;
     }
@@ -111,7 +114,7 @@ void ClaimReminder::Start(const QString& databasePath, const GameList& games, co
     QDBusMessage notify = QDBusMessage::createMethodCall(
         kService, kPath, QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     // The desktop entry's name lets the desktop show the program's own name and icon.
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("orvanta")},
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral(ORV_APP_ID)},
                             {QStringLiteral("urgency"), QVariant::fromValue(uchar{1})}};
     notify << App::ProductName() << uint{0} << QStringLiteral("orvanta") << text.summary
            << text.body << QStringList{} << hints << qint32{-1};
@@ -138,7 +141,7 @@ void ClaimReminder::Answered(const QString& databasePath, const QDate& today, bo
     }
     // Noted only once the desktop has shown it: a reminder lost on the way is told again.
     TicketStore store;
-    if (store.Open(databasePath))
+    if (store.Open(databasePath, kBusyTimeoutMs))
         store.SetNote(kToldNote, today.toString(Qt::ISODate));
     emit Finished(Outcome::Sent);
 }

@@ -50,12 +50,14 @@ public:
     QString app;
     QString summary;
     QString body;
+    QString desktopEntry;
     QList<QDBusMessage> unanswered;
 
 public slots:
     uint Notify(const QString& appName, uint, const QString&, const QString& summaryText,
-                const QString& bodyText, const QStringList&, const QVariantMap&, int,
+                const QString& bodyText, const QStringList&, const QVariantMap& hints, int,
                 const QDBusMessage& message) {
+        desktopEntry = hints.value(QStringLiteral("desktop-entry")).toString();
         ++calls;
         app = appName;
         summary = summaryText;
@@ -193,6 +195,7 @@ private slots:
         if (told.isEmpty())
             return;
         QCOMPARE(server.app, QStringLiteral("Lottery Orvanta"));
+        QCOMPARE(server.desktopEntry, QStringLiteral(ORV_APP_ID));
         QCOMPARE(server.summary, told.size() == 1
                                      ? QStringLiteral("1 prize to claim soon")
                                      : QStringLiteral("%1 prizes to claim soon").arg(told.size()));
