@@ -4,6 +4,7 @@
 #include "runtime/FirstPaintProbe.h"
 #include "runtime/FocusFrameStyle.h"
 #include "runtime/Fonts.h"
+#include "runtime/ScreenFit.h"
 #include "runtime/VersionInfo.h"
 #include "runtime/WindowLook.h"
 
@@ -98,6 +99,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     InstallFocusFrameStyle();
     InstallFontSubstitutes();
+    SetDesktopTextScale(MeasureDesktopTextScale());
+    KeepWindowsOnScreen();
     QApplication::setFont(DesignFont(8.25));
     // Reading the system's font configuration is the longest step before the splash can
     // draw its first words: a second core does it while the splash is being built. The

@@ -120,6 +120,10 @@ QString TicketsText(const Game& game, const SetChances::Counts& counts,
            Text::tr("Lines expected: how many tickets win the tier at one draw, on "
                     "average, the same for any tickets however they are chosen.") +
            u'\n';
+    const QString expected =
+        SetChances::ReturnText(SetChances::ExpectedReturn(game, counts), counts.lines);
+    if (!expected.isEmpty())
+        out += u'\n' + expected + QStringLiteral(".\n");
     return out;
 }
 
@@ -215,6 +219,15 @@ int OddsCommand::RunTickets(const ParsedArguments& arguments, CommandIo& io) con
         odds.insert(QStringLiteral("title"), game->Title());
         odds.insert(QStringLiteral("tickets"), qint64(counts.lines));
         odds.insert(QStringLiteral("draws"), JsonCount(counts.draws));
+        if (const SetChances::SetReturn expected = SetChances::ExpectedReturn(*game, counts);
+            expected.known) {
+            QJsonObject value;
+            value.insert(QStringLiteral("amount"), double(expected.amount));
+            value.insert(QStringLiteral("cost"), double(expected.cost));
+            value.insert(QStringLiteral("currency"), expected.currency);
+            value.insert(QStringLiteral("shared_tiers_not_counted"), expected.sharedLeftOut);
+            odds.insert(QStringLiteral("expected_return"), value);
+        }
         odds.insert(QStringLiteral("any"), tiers.last());
         tiers.removeLast();
         odds.insert(QStringLiteral("tiers"), tiers);

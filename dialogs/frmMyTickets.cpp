@@ -36,7 +36,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -819,11 +818,7 @@ void frmMyTickets::cmdExport_Click() {
     const QString path = savePathAsker(this);
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ChecksCsv()) < 0 || !file.commit())
-        MsgBox(Tr("%1 could not be written: %2")
-                   .arg(QDir::toNativeSeparators(path), file.errorString()),
-               vbOKOnly, windowTitle());
+    SaveChosenFile(path, ChecksCsv(), Tr("checks"), windowTitle());
 }
 
 void frmMyTickets::cmdHelp_Click() {

@@ -380,23 +380,14 @@ private slots:
         }
     }
 
-    // F1 and the Help button open the window's own page.
+    // Help and F1 open the window's own page; a missing page is told, not passed over.
+    void helpOpensItsPage_data() { DialogTest::HelpRows(); }
     void helpOpensItsPage() {
-        QTemporaryDir pages;
-        const QString page = QDir(pages.path()).filePath(QStringLiteral("tickets.html"));
-        TestSupport::WriteBytes(page, QByteArray());
-        const QString startFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(pages.path()));
-        const auto restore = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
-        TestSupport::UrlRecorder recorder;
-        frmMyTickets window(database, TestGames());
-        window.show();
-        window.activateWindow(); // no window manager under a bare X server
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QTest::mouseClick(DialogTest::Button(window, "cmdHelp"), Qt::LeftButton);
-        QCOMPARE(recorder.opened,
-                 (QList<QUrl>{QUrl::fromLocalFile(page), QUrl::fromLocalFile(page)}));
+        QFETCH(bool, byF1);
+        QFETCH(bool, pagePresent);
+        DialogTest::CheckHelpOpensPage(
+            [this] { return std::make_unique<frmMyTickets>(database, TestGames()); },
+            QStringLiteral("tickets.html"), byF1, pagePresent);
     }
 };
 
