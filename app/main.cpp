@@ -1,5 +1,6 @@
 #include "app/frmOrvanta.h"
 #include "app/frmSplash.h"
+#include "reminders/ClaimReminder.h"
 #include "runtime/FirstPaintProbe.h"
 #include "runtime/FocusFrameStyle.h"
 #include "runtime/Fonts.h"
@@ -114,6 +115,7 @@ int main(int argc, char* argv[]) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
         ExitAfterFirstPaintIfAsked(window);
+        RemindOfClaimsAtStart(databasePath.isEmpty() ? TicketStore::DefaultPath() : databasePath);
     });
     // The main window's fonts and pictures load while the splash is up anyway, so that
     // the window opens without a wait of its own once the splash hands over. The icon

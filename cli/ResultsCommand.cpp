@@ -51,6 +51,7 @@ int Import(const QStringList& files, const ParsedArguments& arguments, CommandIo
     // A family's name files each row under its era by date; a catalogue record of a family
     // ("uklotto") stands for the family, since nothing is filed under those records.
     const QString plainGame = PlainFileTarget(games, arguments.Value(QStringLiteral("lottery")));
+    const std::optional<TicketWins> winsBefore = StoreArguments::WinsNow(store, games);
 
     bool allStored = true;
     QString text;
@@ -90,6 +91,7 @@ int Import(const QStringList& files, const ParsedArguments& arguments, CommandIo
         if (!report.refused.isEmpty())
             allStored = false;
     }
+    text += StoreArguments::NewWinsLine(winsBefore, store, games);
     if (!io.Write(text.toUtf8()))
         return Command::kOutputFailed;
     return allStored ? Command::kSuccess : Command::kNotDone;
@@ -113,6 +115,7 @@ int Update(const ParsedArguments& arguments, CommandIo& io) {
     if (const std::optional<int> status = StoreArguments::OpenStore(arguments, store, true, io))
         return *status;
 
+    const std::optional<TicketWins> winsBefore = StoreArguments::WinsNow(store, games);
     ResultUpdater updater(store, games);
     bool allStored = true;
     bool written = true;
@@ -134,6 +137,8 @@ int Update(const ParsedArguments& arguments, CommandIo& io) {
         written = io.Write(text.toUtf8()) && written;
     });
     updater.Run(targets);
+    if (const QString wins = StoreArguments::NewWinsLine(winsBefore, store, games); !wins.isEmpty())
+        written = io.Write(wins.toUtf8()) && written;
     if (!written)
         return Command::kOutputFailed;
     return allStored ? Command::kSuccess : Command::kNotDone;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,9 @@ struct StoredDraw {
     QList<int> extra;
     std::optional<int> bonus;
     QString source; // the file it was imported from, or "typed"
+    // When it was stored, to the millisecond; null for a draw stored before the store kept
+    // the time. Each change stores its draws at one time, later than any stored before it.
+    QDateTime stored;
 
     // The same numbers drawn (the source and the draw number may differ).
     bool SameResult(const StoredDraw& other) const;
@@ -152,6 +156,26 @@ public:
     // change of its own and false when it could not be made.
     QString Note(const QString& key);
     bool SetNote(const QString& key, const QString& value);
+
+    // A win the player has claimed (or taken back as not claimed): the ticket and the draw
+    // it won in, by date and sequence. The ticket and a draw of its game on that date must
+    // be stored; false with LastError() naming what is missing. Unmarking a win never
+    // marked is no change and no failure.
+    bool SetClaimed(qint64 ticket, const QDate& date, int sequence, bool claimed);
+    struct ClaimMark {
+        qint64 ticket = 0;
+        QDate date;
+        int sequence = 0;
+        QDateTime claimedAt;
+    };
+    // Every claimed win, by ticket, date and sequence.
+    QList<ClaimMark> Claims(bool* ok = nullptr);
+
+    // The newest stored time of a game's draws when its wins were last checked; null when
+    // they never were. A draw stored later than this holds the game's new wins.
+    QDateTime LastChecked(const QString& game);
+    // Records, in one change, a check of each game that saw its draws up to the time given.
+    bool SetLastChecked(const QMap<QString, QDateTime>& newestSeen);
 
 private:
     // The full check that a change would not write into damage; false (the file kept for
