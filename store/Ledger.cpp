@@ -4,9 +4,9 @@
 #include "store/TicketChecker.h"
 
 #include <QMap>
-#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -53,40 +53,77 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
                                    [](const StoredDraw& draw) { return draw.sequence != 0; }),
                     draws.end());
         const TicketChecker checker(game, draws);
-        QMap<int, LedgerRow> byYear;
-        QMap<int, QSet<qint64>> ticketsByYear;
+
+        // Draws come oldest first, so each period is one run of them and a ticket's dates one
+        // run too: the pairs of a ticket and a draw, millions over a long record, then cost
+        // the check and a few additions, with no date or map looked at for each.
+        std::vector<std::size_t> periodOf;
+        periodOf.reserve(std::size_t(draws.size()));
+        QList<int> years;
+        for (const StoredDraw& draw : draws) {
+            if (years.isEmpty() || years.constLast() != draw.date.year())
+                years << draw.date.year();
+            periodOf.push_back(std::size_t(years.size() - 1));
+        }
+        // What each tier adds: its amount, a free play at the price of one, or a prize of
+        // unknown amount (a shared one, or one in another currency than the price's).
+        std::vector<std::optional<qint64>> values;
+        for (const GameTier& tier : game.tiers) {
+            if (tier.amount && game.price && tier.amount->currency == game.price->currency)
+                values.emplace_back(tier.amount->hundredths);
+            else if (tier.freeTicket && game.price)
+                values.emplace_back(game.price->hundredths);
+            else
+                values.emplace_back(std::nullopt);
+        }
+        std::vector<LedgerRow> sums(std::size_t(years.size()));
+        const auto before = [](const StoredDraw& draw, const QDate& date) {
+            return draw.date < date;
+        };
+        const auto after = [](const QDate& date, const StoredDraw& draw) {
+            return date < draw.date;
+        };
         for (const StoredTicket& ticket : it.value()) {
             const std::optional<Ticket> line = checker.LineOf(ticket.main, ticket.extra);
             if (!line)
                 continue;
-            for (qsizetype index = 0; index < draws.size(); ++index) {
-                const QDate date = draws[index].date;
-                if ((ticket.firstDate.isValid() && date < ticket.firstDate) ||
-                    (ticket.lastDate.isValid() && date > ticket.lastDate))
-                    continue;
-                LedgerRow& row = byYear[date.year()];
-                ticketsByYear[date.year()].insert(ticket.id);
+            const qsizetype first =
+                ticket.firstDate.isValid()
+                    ? std::lower_bound(draws.cbegin(), draws.cend(), ticket.firstDate, before) -
+                          draws.cbegin()
+                    : 0;
+            const qsizetype last =
+                ticket.lastDate.isValid()
+                    ? std::upper_bound(draws.cbegin(), draws.cend(), ticket.lastDate, after) -
+                          draws.cbegin()
+                    : draws.size();
+            std::size_t counted = std::size_t(-1);
+            for (qsizetype index = first; index < last; ++index) {
+                const std::size_t period = periodOf[std::size_t(index)];
+                LedgerRow& row = sums[period];
+                if (period != counted) {
+                    ++row.tickets;
+                    counted = period;
+                }
                 ++row.plays;
                 const std::optional<int> tier = checker.TierWon(*line, index);
                 if (!tier || *tier < 0)
                     continue;
                 ++row.playsWon;
-                const GameTier& won = game.tiers[*tier];
-                if (won.amount && game.price && won.amount->currency == game.price->currency)
-                    row.won += won.amount->hundredths;
-                else if (won.freeTicket && game.price)
-                    row.won += game.price->hundredths;
+                if (const std::optional<qint64>& value = values[std::size_t(*tier)])
+                    row.won += *value;
                 else
                     ++row.unknownPrizes;
             }
         }
         const std::optional<GameOdds::Odds> chance = AnyPrizeChance(game);
-        for (auto year = byYear.begin(); year != byYear.end(); ++year) {
-            LedgerRow& row = year.value();
+        for (std::size_t period = 0; period < sums.size(); ++period) {
+            LedgerRow& row = sums[period];
+            if (row.plays == 0)
+                continue;
             row.game = game.id;
             row.title = entry->title;
-            row.year = year.key();
-            row.tickets = int(ticketsByYear[year.key()].size());
+            row.year = years[qsizetype(period)];
             if (chance) {
                 row.outcomes = chance->outcomes;
                 row.winners = chance->winners;
