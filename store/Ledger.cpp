@@ -31,7 +31,8 @@ std::optional<GameOdds::Odds> AnyPrizeChance(const Game& game) {
 } // namespace
 
 std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& games,
-                                            const QDate& from, const QDate& to) {
+                                            const QDate& from, const QDate& to,
+                                            LedgerPeriod period) {
     bool read = false;
     const QList<StoredTicket> tickets = store.Tickets({}, &read);
     if (!read)
@@ -59,11 +60,13 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
         // the check and a few additions, with no date or map looked at for each.
         std::vector<std::size_t> periodOf;
         periodOf.reserve(std::size_t(draws.size()));
-        QList<int> years;
+        QList<std::pair<int, int>> periods; // year, and month or 0
         for (const StoredDraw& draw : draws) {
-            if (years.isEmpty() || years.constLast() != draw.date.year())
-                years << draw.date.year();
-            periodOf.push_back(std::size_t(years.size() - 1));
+            const std::pair<int, int> of{draw.date.year(),
+                                         period == LedgerPeriod::Month ? draw.date.month() : 0};
+            if (periods.isEmpty() || periods.constLast() != of)
+                periods << of;
+            periodOf.push_back(std::size_t(periods.size() - 1));
         }
         // What each tier adds: its amount, a free play at the price of one, or a prize of
         // unknown amount (a shared one, or one in another currency than the price's).
@@ -76,7 +79,7 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
             else
                 values.emplace_back(std::nullopt);
         }
-        std::vector<LedgerRow> sums(std::size_t(years.size()));
+        std::vector<LedgerRow> sums(std::size_t(periods.size()));
         const auto before = [](const StoredDraw& draw, const QDate& date) {
             return draw.date < date;
         };
@@ -99,11 +102,11 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
                     : draws.size();
             std::size_t counted = std::size_t(-1);
             for (qsizetype index = first; index < last; ++index) {
-                const std::size_t period = periodOf[std::size_t(index)];
-                LedgerRow& row = sums[period];
-                if (period != counted) {
+                const std::size_t at = periodOf[std::size_t(index)];
+                LedgerRow& row = sums[at];
+                if (at != counted) {
                     ++row.tickets;
-                    counted = period;
+                    counted = at;
                 }
                 ++row.plays;
                 const std::optional<int> tier = checker.TierWon(*line, index);
@@ -117,13 +120,14 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
             }
         }
         const std::optional<GameOdds::Odds> chance = AnyPrizeChance(game);
-        for (std::size_t period = 0; period < sums.size(); ++period) {
-            LedgerRow& row = sums[period];
+        for (std::size_t index = 0; index < sums.size(); ++index) {
+            LedgerRow& row = sums[index];
             if (row.plays == 0)
                 continue;
             row.game = game.id;
             row.title = entry->title;
-            row.year = years[qsizetype(period)];
+            row.year = periods[qsizetype(index)].first;
+            row.month = periods[qsizetype(index)].second;
             if (chance) {
                 row.outcomes = chance->outcomes;
                 row.winners = chance->winners;
