@@ -1,9 +1,14 @@
 #include "store/Ledger.h"
 
 #include "games/GameOdds.h"
+#include "runtime/Chances.h"
 #include "store/TicketChecker.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QMap>
+#include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <vector>
@@ -26,6 +31,16 @@ std::optional<GameOdds::Odds> AnyPrizeChance(const Game& game) {
         any.winners += odds->winners;
     }
     return any;
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Ledger", text);
+}
+
+// "1 play", "1,024 plays": counts grouped as English writes them, like the amounts.
+QString Plays(qint64 count) {
+    return count == 1 ? tr("1 play")
+                      : tr("%1 plays").arg(QLocale(QLocale::English).toString(count));
 }
 
 } // namespace
@@ -140,4 +155,74 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
         }
     }
     return rows;
+}
+
+QString LedgerSentence(const QList<LedgerRow>& rows) {
+    if (rows.isEmpty())
+        return tr("No plays of stored tickets in stored draws.");
+    QMap<QString, std::pair<qint64, qint64>> money; // spent and won, by currency
+    qint64 plays = 0;
+    qint64 playsWon = 0;
+    qint64 unknownPrizes = 0;
+    // Chance is told only over plays whose chance is known: a guess for the others would
+    // pass for a prediction.
+    qint64 playsWithChance = 0;
+    double expected = 0;
+    QSet<std::pair<quint64, quint64>> chances;
+    QStringList unpriced;
+    for (const LedgerRow& row : rows) {
+        plays += row.plays;
+        playsWon += row.playsWon;
+        unknownPrizes += row.unknownPrizes;
+        if (row.PriceKnown()) {
+            money[row.currency].first += row.spent;
+            money[row.currency].second += row.won;
+        } else if (!unpriced.contains(row.title)) {
+            unpriced << row.title;
+        }
+        if (row.outcomes != 0) {
+            playsWithChance += row.plays;
+            expected += row.ExpectedWins();
+            chances.insert({row.outcomes, row.winners});
+        }
+    }
+    QStringList parts;
+    for (auto it = money.cbegin(); it != money.cend(); ++it)
+        parts << tr("spent %1, won %2, net %3")
+                     .arg(MoneyText({it->first, it.key()}), MoneyText({it->second, it.key()}),
+                          MoneyText({it->second - it->first, it.key()}));
+    QString text = parts.join(QStringLiteral("; "));
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    if (unknownPrizes > 0) {
+        const QString unknown = unknownPrizes == 1
+                                    ? tr("1 prize of unknown amount")
+                                    : tr("%1 prizes of unknown amount")
+                                          .arg(QLocale(QLocale::English).toString(unknownPrizes));
+        text += text.isEmpty() ? unknown.left(1).toUpper() + unknown.mid(1) + u'.'
+                               : tr(", and %1.").arg(unknown);
+    } else if (!text.isEmpty()) {
+        text += u'.';
+    }
+    if (!unpriced.isEmpty())
+        text +=
+            (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+            tr("The price of a play is not known for %1.").arg(unpriced.join(QStringLiteral(", ")));
+    const QString expectedText = QString::number(expected, 'f', 1);
+    QString chance;
+    if (playsWithChance == 0)
+        chance = tr("%1 won a prize.").arg(Plays(playsWon));
+    else if (chances.size() == 1 && playsWithChance == plays)
+        chance = tr("%1 won a prize; chance says %2 a play, about %3 of %4.")
+                     .arg(Plays(playsWon),
+                          Chances::OneInText(chances.cbegin()->first, chances.cbegin()->second),
+                          expectedText, QLocale(QLocale::English).toString(plays));
+    else if (playsWithChance == plays)
+        chance = tr("%1 won a prize; chance says about %2 of %3.")
+                     .arg(Plays(playsWon), expectedText, QLocale(QLocale::English).toString(plays));
+    else
+        chance = tr("%1 won a prize; chance says about %2 of the %3 whose chance is known.")
+                     .arg(Plays(playsWon), expectedText,
+                          QLocale(QLocale::English).toString(playsWithChance));
+    return text.isEmpty() ? chance : text + u' ' + chance;
 }

@@ -46,3 +46,10 @@ enum class LedgerPeriod { Year, Month };
 std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& games,
                                             const QDate& from = {}, const QDate& to = {},
                                             LedgerPeriod period = LedgerPeriod::Year);
+
+// What the rows come to, in the words the player reads under a ledger: what was spent and
+// won in each currency the prices are in, and how many plays won beside what chance predicts
+// for that many ("4 plays won a prize; chance says 1 in 9.23 a play, about 0.5 of 5."), so
+// that a lucky or an unlucky run is seen as such. One game's chance is told as its odds; the
+// rows of several games share only the number chance predicts.
+QString LedgerSentence(const QList<LedgerRow>& rows);

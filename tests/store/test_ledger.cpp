@@ -1,64 +1,15 @@
+#include "LedgerRecord.h"
+
 #include "../support/SqlFile.h"
 
-#include "games/GameFolders.h"
 #include "store/Ledger.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace LedgerRecord;
+
 namespace {
-
-const QString kLotto = QStringLiteral("uk-lotto-2015");
-
-Game ShippedLotto() {
-    for (const Game& game : GameFolders::Load({QStringLiteral(ORV_SHIPPED_GAMES_DIR)}).games)
-        if (game.id == kLotto)
-            return game;
-    qFatal("the shipped UK Lotto game is missing");
-}
-
-StoredDraw LottoDraw(QDate date, QList<int> main, int bonus, int sequence = 0) {
-    StoredDraw draw;
-    draw.game = kLotto;
-    draw.date = date;
-    draw.sequence = sequence;
-    draw.main = std::move(main);
-    draw.bonus = bonus;
-    draw.source = QStringLiteral("typed");
-    return draw;
-}
-
-StoredTicket LottoTicket(QList<int> main, QDate first = {}, QDate last = {}) {
-    StoredTicket ticket;
-    ticket.game = kLotto;
-    ticket.main = std::move(main);
-    ticket.firstDate = first;
-    ticket.lastDate = last;
-    return ticket;
-}
-
-// A hand-worked record of UK Lotto at £2 a play (Match 2 a free play, Match 3 £30, Match 5 +
-// Bonus £1,000,000, Match 6 shared):
-//   2023-09-02  1 2 3 4 5 6, bonus 7
-//   2024-06-12  59 40 13 42 41 51, bonus 5
-//   2024-08-31  10 20 30 40 50 59, bonus 1 (and an extra draw that day, which tickets of
-//               the main draw do not play)
-// A  1 2 3 10 20 30, every draw: Match 3, nothing, Match 3
-// B  1 2 3 4 5 7, 2023-09-02 alone: Match 5 + Bonus
-// C  13 40 41 42 51 59, June 2024: Match 6, of unknown amount
-// D  7 8 9 11 40 59, from 2024-06-12: Match 2 twice, a free play each
-// and one line that does not fit the game (60 is outside its pool), which is not valued.
-void FillRecord(TicketStore& store) {
-    QVERIFY(store.AddDraws({LottoDraw({2023, 9, 2}, {1, 2, 3, 4, 5, 6}, 7),
-                            LottoDraw({2024, 6, 12}, {59, 40, 13, 42, 41, 51}, 5),
-                            LottoDraw({2024, 8, 31}, {10, 20, 30, 40, 50, 59}, 1),
-                            LottoDraw({2024, 8, 31}, {1, 2, 3, 10, 20, 30}, 4, 1)}));
-    QVERIFY(store.AddTickets({LottoTicket({1, 2, 3, 10, 20, 30}),
-                              LottoTicket({1, 2, 3, 4, 5, 7}, {2023, 9, 2}, {2023, 9, 2}),
-                              LottoTicket({13, 40, 41, 42, 51, 59}, {2024, 6, 1}, {2024, 6, 30}),
-                              LottoTicket({7, 8, 9, 11, 40, 59}, {2024, 6, 12}),
-                              LottoTicket({1, 2, 3, 4, 5, 60})}));
-}
 
 // "2024-06: 3 tickets, 3 plays, spent 600, won 200, 1 unknown, 2 won, 0.33 expected"
 QString RowText(const LedgerRow& row) {
@@ -78,9 +29,40 @@ QString RowText(const LedgerRow& row) {
         .arg(row.ExpectedWins(), 0, 'f', 2);
 }
 
+// A row of hand-made figures: a game at £2 a play with 1 in 10 a play winning, unless a
+// test says otherwise.
+LedgerRow Row(const char* title, qint64 plays, qint64 playsWon, qint64 won, int unknown = 0) {
+    LedgerRow row;
+    row.game = QString::fromLatin1(title).toLower();
+    row.title = QString::fromLatin1(title);
+    row.year = 2024;
+    row.plays = plays;
+    row.playsWon = playsWon;
+    row.currency = QStringLiteral("GBP");
+    row.spent = plays * 200;
+    row.won = won;
+    row.unknownPrizes = unknown;
+    row.outcomes = 10;
+    row.winners = 1;
+    return row;
+}
+
+LedgerRow Priced(LedgerRow row, const char* currency, qint64 price) {
+    row.currency = QString::fromLatin1(currency);
+    row.spent = row.plays * price;
+    return row;
+}
+
+LedgerRow WithChance(LedgerRow row, quint64 outcomes, quint64 winners) {
+    row.outcomes = outcomes;
+    row.winners = winners;
+    return row;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(LedgerPeriod)
+Q_DECLARE_METATYPE(QList<LedgerRow>)
 
 class TestLedger : public QObject {
     Q_OBJECT
@@ -148,6 +130,40 @@ private slots:
         const std::optional<QList<LedgerRow>> ledger = BuildLedger(store, none);
         QVERIFY(ledger.has_value());
         QVERIFY(ledger->isEmpty());
+    }
+
+    void sentenceTellsChance_data() {
+        QTest::addColumn<QList<LedgerRow>>("rows");
+        QTest::addColumn<QString>("sentence");
+        QTest::addRow("nothing played")
+            << QList<LedgerRow>{} << "No plays of stored tickets in stored draws.";
+        QTest::addRow("one game over two years")
+            << QList<LedgerRow>{Row("Lotto", 600, 50, 150000), Row("Lotto", 1200, 130, 390000, 1)}
+            << "Spent 3,600.00 GBP, won 5,400.00 GBP, net 1,800.00 GBP, and 1 prize of unknown "
+               "amount. 180 plays won a prize; chance says 1 in 10 a play, about 180.0 of 1,800.";
+        QTest::addRow("one play")
+            << QList<LedgerRow>{Row("Lotto", 1, 0, 0)}
+            << "Spent 2.00 GBP, won 0.00 GBP, net -2.00 GBP. 0 plays won a prize; chance says 1 "
+               "in 10 a play, about 0.1 of 1.";
+        // Two chances: only the number predicted is shared, each currency kept apart.
+        QTest::addRow("two games, two currencies")
+            << QList<LedgerRow>{Row("Lotto", 100, 10, 3000),
+                                WithChance(Priced(Row("Euro", 50, 3, 1000), "EUR", 250), 13, 1)}
+            << "Spent 125.00 EUR, won 10.00 EUR, net -115.00 EUR; spent 200.00 GBP, won 30.00 GBP, "
+               "net -170.00 GBP. 13 plays won a prize; chance says about 13.8 of 150.";
+        QTest::addRow("no price, no chance")
+            << QList<LedgerRow>{WithChance(Priced(Row("Pools", 40, 2, 0, 2), "", 0), 0, 0)}
+            << "2 prizes of unknown amount. The price of a play is not known for Pools. 2 plays "
+               "won a prize.";
+        QTest::addRow("chance known for some")
+            << QList<LedgerRow>{Row("Lotto", 100, 12, 0), WithChance(Row("Pools", 40, 2, 0), 0, 0)}
+            << "Spent 280.00 GBP, won 0.00 GBP, net -280.00 GBP. 14 plays won a prize; chance "
+               "says about 10.0 of the 100 whose chance is known.";
+    }
+    void sentenceTellsChance() {
+        QFETCH(QList<LedgerRow>, rows);
+        QFETCH(QString, sentence);
+        QCOMPARE(LedgerSentence(rows), sentence);
     }
 
     // A store that cannot be read is no ledger at all, never an empty one.
