@@ -40,8 +40,8 @@ frmLedger::frmLedger(const QString& databasePath, std::optional<GameList> games_
     connect(ui->cboLottery, &QComboBox::currentIndexChanged, this, &frmLedger::Refresh);
     for (QCheckBox* bound : {ui->chkFrom, ui->chkTo})
         connect(bound, &QCheckBox::toggled, this, &frmLedger::Refresh);
-    for (const auto& [date, bound] : {std::pair{ui->dtpFrom, ui->chkFrom},
-                                      std::pair{ui->dtpTo, ui->chkTo}})
+    for (const auto& [date, bound] :
+         {std::pair{ui->dtpFrom, ui->chkFrom}, std::pair{ui->dtpTo, ui->chkTo}})
         connect(date, &QDateEdit::dateChanged, this, [this, bound = bound] {
             if (bound->isChecked())
                 Refresh();
