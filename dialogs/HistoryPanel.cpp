@@ -152,7 +152,20 @@ QChartView* PoolChart(const PoolHistory& pool, int draws) {
 
 HistoryPanel::HistoryPanel(const QString& databasePath, GameList games_, const QString& key,
                            QWidget* parent)
-    : QWidget(parent), games(std::move(games_)), gameKey(key) {
+    : QWidget(parent), games(std::move(games_)), gameKey(key), store(&ownStore) {
+    BuildControls();
+    ownStore.Open(databasePath);
+    Refresh();
+}
+
+HistoryPanel::HistoryPanel(TicketStore& shared, GameList games_, const QString& key,
+                           QWidget* parent)
+    : QWidget(parent), games(std::move(games_)), gameKey(key), store(&shared) {
+    BuildControls();
+    Refresh();
+}
+
+void HistoryPanel::BuildControls() {
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
     auto* sides = new QHBoxLayout;
@@ -189,8 +202,6 @@ HistoryPanel::HistoryPanel(const QString& databasePath, GameList games_, const Q
     verdict->setTextFormat(Qt::PlainText);
     verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
     whole->addWidget(verdict);
-    store.Open(databasePath);
-    Refresh();
 }
 
 HistoryPanel::~HistoryPanel() = default;
@@ -219,8 +230,8 @@ void HistoryPanel::ShowNothing(const QString& why) {
 }
 
 void HistoryPanel::Refresh() {
-    if (!store.CanRead()) {
-        ShowNothing(store.Message());
+    if (!store->CanRead()) {
+        ShowNothing(store->Message());
         return;
     }
     const GameList::Entry* entry = games.Find(gameKey);
@@ -229,9 +240,9 @@ void HistoryPanel::Refresh() {
         return;
     }
     bool read = false;
-    const QList<StoredDraw> draws = store.Draws(entry->game->id, {}, {}, &read);
+    const QList<StoredDraw> draws = store->Draws(entry->game->id, {}, {}, &read);
     if (!read) {
-        ShowNothing(tr("The draws could not be read: %1").arg(store.LastError()));
+        ShowNothing(tr("The draws could not be read: %1").arg(store->LastError()));
         return;
     }
     const HistoryStats stats = CountHistory(*entry->game, draws);

@@ -22,6 +22,10 @@ public:
     // reads), the game named by gameKey in `games`.
     HistoryPanel(const QString& databasePath, GameList games, const QString& gameKey = {},
                  QWidget* parent = nullptr);
+    // Reads through a store the caller keeps open (My Tickets' own), which must outlive the
+    // panel.
+    HistoryPanel(TicketStore& store, GameList games, const QString& gameKey = {},
+                 QWidget* parent = nullptr);
     ~HistoryPanel() override;
 
     enum Column { colPool, colNumber, colTimes, colLastDrawn, colDrawsSince, kColumns };
@@ -35,13 +39,15 @@ public:
     QString GameKey() const { return gameKey; }
 
 private:
+    void BuildControls();
     void ShowStats(const HistoryStats& stats);
     void ShowNothing(const QString& why);
     void ClearCharts();
 
     GameList games;
     QString gameKey;
-    TicketStore store;
+    TicketStore ownStore;
+    TicketStore* store = nullptr;
     QVBoxLayout* charts = nullptr;
     QTableWidget* grid = nullptr;
     QLabel* verdict = nullptr;

@@ -131,6 +131,20 @@ private slots:
                  qPrintable(verdict));
     }
 
+    // Through a store the caller keeps open, draws it adds are shown on Refresh.
+    void sharedStoreShowsNewDraws() {
+        QTemporaryDir own;
+        TicketStore store;
+        QVERIFY(store.Open(own.filePath(QStringLiteral("orvanta.db"))));
+        HistoryPanel panel(store, TestGames(), kThunderball);
+        QVERIFY(panel.findChildren<QChartView*>().isEmpty());
+        QVERIFY(store.AddDraws(Draws().first(3)));
+        panel.Refresh();
+        const auto* grid = panel.findChild<QTableWidget*>(QStringLiteral("grdHistory"));
+        QCOMPARE(RowOf(grid, QStringLiteral("Main numbers"), 1),
+                 "Main numbers | 1 | 3 | " + Date(2) + " | 0");
+    }
+
     // Counts sort as numbers, not as their grouped texts ("1,200" after "240").
     void sortsByCount() {
         HistoryPanel panel(database, TestGames(), kThunderball);
