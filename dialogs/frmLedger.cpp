@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kDateSettleMilliseconds = 300;
+
 QString Count(qint64 count) {
     return QLocale(QLocale::English).toString(count);
 }
@@ -40,11 +42,16 @@ frmLedger::frmLedger(const QString& databasePath, std::optional<GameList> games_
     connect(ui->cboLottery, &QComboBox::currentIndexChanged, this, &frmLedger::Refresh);
     for (QCheckBox* bound : {ui->chkFrom, ui->chkTo})
         connect(bound, &QCheckBox::toggled, this, &frmLedger::Refresh);
+    // A date is stepped through one day at a time, and a long record takes a moment to
+    // value: the ledger follows once the date has stood still for a moment.
+    refreshSoon.setSingleShot(true);
+    refreshSoon.setInterval(kDateSettleMilliseconds);
+    connect(&refreshSoon, &QTimer::timeout, this, &frmLedger::Refresh);
     for (const auto& [date, bound] :
          {std::pair{ui->dtpFrom, ui->chkFrom}, std::pair{ui->dtpTo, ui->chkTo}})
         connect(date, &QDateEdit::dateChanged, this, [this, bound = bound] {
             if (bound->isChecked())
-                Refresh();
+                refreshSoon.start();
         });
     KeepDesignFonts(this);
 }
@@ -135,6 +142,7 @@ QList<LedgerRow> frmLedger::Chosen(QList<LedgerRow> rows) const {
 }
 
 void frmLedger::Refresh() {
+    refreshSoon.stop();
     if (!store.CanRead())
         return;
     const QDate from = ui->chkFrom->isChecked() ? ui->dtpFrom->date() : QDate();

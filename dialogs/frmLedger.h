@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -58,4 +59,5 @@ private:
     std::unique_ptr<Ui::frmLedger> ui;
     GameList games;
     TicketStore store;
+    QTimer refreshSoon;
 };

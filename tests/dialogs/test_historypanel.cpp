@@ -167,7 +167,7 @@ private slots:
         QTest::addRow("My pools")
             << GameList::MyPoolsKey() << true
             << "Choose a game to see how often each of its numbers was drawn.";
-        QTest::addRow("not a store") << kThunderball << false << "not a";
+        QTest::addRow("not a store") << kThunderball << false << "is damaged or is not a database";
     }
     void nothingToCountSaysWhy() {
         QFETCH(QString, key);

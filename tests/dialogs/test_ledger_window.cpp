@@ -147,7 +147,8 @@ private slots:
             window.findChild<QCheckBox*>(QStringLiteral("chkTo"))->setChecked(true);
             window.findChild<QDateEdit*>(QStringLiteral("dtpTo"))->setDate(range.to);
         }
-        QCOMPARE(GridRows(window), rows);
+        // A date typed after its bound was ticked is followed once it stands still.
+        QTRY_COMPARE(GridRows(window), rows);
         QCOMPARE(Summary(window), summary);
     }
 
@@ -178,8 +179,8 @@ private slots:
         QTest::addColumn<QByteArray>("contents"); // empty: a new store
         QTest::addColumn<QString>("summary");
         QTest::addRow("empty") << QByteArray() << "No plays of stored tickets in stored draws.";
-        QTest::addRow("not a store")
-            << QByteArray("these are not the tickets you kept\n") << "not a";
+        QTest::addRow("not a store") << QByteArray("these are not the tickets you kept\n")
+                                     << "is damaged or is not a database";
     }
     void emptyOrUnreadableStoreSaysSo() {
         QFETCH(QByteArray, contents);
