@@ -49,7 +49,8 @@ frmSaveTickets::frmSaveTickets(LinesToSave lines_, const QStringList& gameKeys,
     for (QDateEdit* date : {ui->dtpNext, ui->dtpFrom, ui->dtpTo})
         date->setDate(today);
 
-    connect(ui->cboLottery, &QComboBox::currentIndexChanged, this, &frmSaveTickets::cboLottery_Click);
+    connect(ui->cboLottery, &QComboBox::currentIndexChanged, this,
+            &frmSaveTickets::cboLottery_Click);
     connect(ui->optNextDraw, &QRadioButton::toggled, this, &frmSaveTickets::optDraws_Click);
     connect(ui->optNextDraws, &QRadioButton::toggled, this, &frmSaveTickets::optDraws_Click);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmSaveTickets::cmdOK_Click);
