@@ -16,19 +16,6 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("frmMyTickets", text);
 }
 
-QString DrawKey(const QString& game, const QDate& date, int sequence) {
-    return QStringLiteral("%1|%2|%3").arg(game).arg(date.toJulianDay()).arg(sequence);
-}
-
-// A known game's draws, oldest first as the store gives them, as dates to count a ticket's
-// draws in by binary search.
-struct GameDraws {
-    const Game* game = nullptr;
-    std::shared_ptr<const TicketChecker> fit; // tells whether a ticket's numbers fit
-    QList<QDate> all;
-    QList<QDate> main;
-};
-
 qsizetype CountWithin(const QList<QDate>& dates, const QDate& first, const QDate& last) {
     const auto from =
         first.isNull() ? dates.cbegin() : std::lower_bound(dates.cbegin(), dates.cend(), first);
@@ -42,10 +29,11 @@ qsizetype CountWithin(const QList<QDate>& dates, const QDate& first, const QDate
 void SumWins(TicketRow& row, const Game& game) {
     QMap<QString, qint64> sums;
     int unknown = 0;
-    for (const TicketWin& win : row.wins) {
-        if (win.tier.amount)
-            sums[win.tier.amount->currency] += win.tier.amount->hundredths;
-        else if (win.tier.freeTicket && game.price)
+    for (const TicketRow::Won& won : row.wins) {
+        const GameTier& tier = game.tiers[won.tier];
+        if (tier.amount)
+            sums[tier.amount->currency] += tier.amount->hundredths;
+        else if (tier.freeTicket && game.price)
             sums[game.price->currency] += game.price->hundredths;
         else
             ++unknown;
@@ -55,7 +43,7 @@ void SumWins(TicketRow& row, const Game& game) {
         parts << MoneyText(Money{it.value(), it.key()});
         row.wonHundredths += it.value();
     }
-    if (row.wins.isEmpty())
+    if (row.wins.empty())
         row.won = Tr("nothing");
     else if (unknown == 0)
         row.won = parts.join(QStringLiteral(", "));
@@ -67,157 +55,171 @@ void SumWins(TicketRow& row, const Game& game) {
 }
 
 // The nearest claim-by date still ahead; where every one has passed, the last of them.
-void NearestClaim(TicketRow& row, const QDate& today) {
+void NearestClaim(TicketRow& row, const Game& game, const QList<DrawRow>& draws,
+                  const QDate& today) {
+    if (row.wins.empty())
+        return;
+    if (game.claimDays <= 0) {
+        row.claim = Tr("not known");
+        return;
+    }
     QDate ahead;
     QDate passed;
-    for (const TicketWin& win : row.wins) {
-        if (win.claimBy.isNull())
-            continue;
-        if (win.claimBy >= today && (ahead.isNull() || win.claimBy < ahead))
-            ahead = win.claimBy;
-        if (win.claimBy < today && (passed.isNull() || win.claimBy > passed))
-            passed = win.claimBy;
+    for (const TicketRow::Won& won : row.wins) {
+        const QDate claimBy = draws[won.draw].date.addDays(game.claimDays);
+        if (claimBy >= today && (ahead.isNull() || claimBy < ahead))
+            ahead = claimBy;
+        if (claimBy < today && (passed.isNull() || claimBy > passed))
+            passed = claimBy;
     }
-    if (row.wins.isEmpty())
-        return;
     if (ahead.isValid()) {
         row.claimBy = ahead;
         row.claim = ahead.toString(Qt::ISODate);
-    } else if (passed.isValid()) {
+    } else {
         row.claimBy = passed;
         row.claim = Tr("passed on %1").arg(passed.toString(Qt::ISODate));
-    } else {
-        row.claim = Tr("not known");
     }
 }
 
-} // namespace
-
-const DrawRow* CheckedTickets::DrawOf(const QString& game, const QDate& date, int sequence) const {
-    const auto at = drawIndex.constFind(DrawKey(game, date, sequence));
-    return at == drawIndex.cend() ? nullptr : &draws[*at];
-}
-
-CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDate& today) {
-    CheckedTickets checked;
-    QString error;
-    const std::optional<TicketWins> found = CheckStoredTickets(store, games, {}, &error);
-    bool read = false;
-    const QList<StoredTicket> tickets = found ? store.Tickets({}, &read) : QList<StoredTicket>{};
-    if (!found || !read) {
-        checked.error = found ? store.LastError() : error;
-        return checked;
+// One game's tickets against its draws, appended to `checked.draws` from `offset`.
+void CheckGame(const Game& game, const QList<StoredDraw>& draws,
+               const QList<const StoredTicket*>& tickets, QList<TicketRow*>& rows,
+               CheckedTickets& checked, const QDate& today) {
+    const qsizetype offset = checked.draws.size();
+    QList<QDate> all;
+    QList<QDate> main;
+    all.reserve(draws.size());
+    for (const StoredDraw& draw : draws) {
+        all << draw.date;
+        if (draw.sequence == 0)
+            main << draw.date;
+        checked.draws << DrawRow{
+            draw.game, QString(), draw.date, draw.sequence, TicketText::Drawn(draw), 0, 0};
     }
-    QHash<qint64, QList<TicketWin>> winsOf;
-    QHash<QString, int> winnersOf;
-    for (const TicketWin& win : found->wins) {
-        winsOf[win.ticket] << win;
-        ++winnersOf[DrawKey(win.game, win.date, win.sequence)];
-    }
-
-    QHash<QString, GameDraws> byGame;
-    QMap<QString, QList<const StoredTicket*>> checkedOf; // the tickets each game's draws count
-    checked.rows.reserve(tickets.size());
-    for (const StoredTicket& ticket : tickets) {
-        auto known = byGame.find(ticket.game);
-        if (known == byGame.end()) {
-            GameDraws draws;
-            const GameList::Entry* entry = games.Find(ticket.game);
-            if (entry != nullptr && entry->game && entry->key == ticket.game) {
-                draws.game = &*entry->game;
-                const QList<StoredDraw> stored = store.Draws(ticket.game, {}, {}, &read);
-                if (!read) {
-                    checked = {};
-                    checked.error = store.LastError();
-                    return checked;
-                }
-                draws.fit = std::make_shared<const TicketChecker>(*draws.game, QList<StoredDraw>{});
-                for (const StoredDraw& draw : stored) {
-                    draws.all << draw.date;
-                    if (draw.sequence == 0)
-                        draws.main << draw.date;
-                    checked.draws << DrawRow{draw.game,
-                                             entry->title,
-                                             draw.date,
-                                             draw.sequence,
-                                             TicketText::Drawn(draw),
-                                             0,
-                                             0};
-                }
-            }
-            known = byGame.insert(ticket.game, draws);
-        }
-        const GameDraws& draws = *known;
-        TicketRow row;
-        row.ticket = ticket;
-        const GameList::Entry* entry = games.Find(ticket.game);
-        row.title = entry != nullptr ? entry->title : ticket.game;
-        row.numbers = TicketText::Numbers(ticket.main, ticket.extra);
-        row.dates = TicketText::Dates(ticket);
-        if (draws.game == nullptr) {
-            row.status = ticket.game == GameList::MyPoolsKey()
-                             ? Tr("kept, not checked (My pools)")
-                             : Tr("not checked: the game is not known");
-        } else if (row.line = draws.fit->LineOf(ticket.main, ticket.extra); !row.line) {
+    const TicketChecker checker(game, draws);
+    for (qsizetype at = 0; at < tickets.size(); ++at) {
+        const StoredTicket& ticket = *tickets[at];
+        TicketRow& row = *rows[at];
+        row.line = checker.LineOf(ticket.main, ticket.extra);
+        if (!row.line) {
             row.status = Tr("not checked: the numbers do not fit the game");
-        }
-        if (!row.Checked()) {
             row.best = row.status;
-            checked.rows << row;
             continue;
         }
-        const Game& game = *draws.game;
-        checkedOf[ticket.game] << &ticket;
-        row.drawsChecked = int(CountWithin(draws.all, ticket.firstDate, ticket.lastDate));
-        row.plays = CountWithin(draws.main, ticket.firstDate, ticket.lastDate);
-        row.wins = winsOf.value(ticket.id);
-        for (const TicketWin& win : row.wins)
-            if (row.bestTier < 0 || win.tierIndex < row.bestTier) {
-                row.bestTier = win.tierIndex;
-                row.best = TicketText::Tier(win.tier);
-            }
-        if (row.drawsChecked == 0)
+        // The draws come oldest first, so a ticket's own dates are one run of them.
+        const auto first = ticket.firstDate.isNull()
+                               ? all.cbegin()
+                               : std::lower_bound(all.cbegin(), all.cend(), ticket.firstDate);
+        for (auto date = first; date != all.cend(); ++date) {
+            if (!ticket.lastDate.isNull() && *date > ticket.lastDate)
+                break;
+            const qsizetype index = date - all.cbegin();
+            DrawRow& drawRow = checked.draws[offset + index];
+            ++drawRow.tickets;
+            const std::optional<int> tier = checker.TierWon(*row.line, index);
+            if (!tier || *tier < 0)
+                continue;
+            ++drawRow.winners;
+            row.wins.push_back({offset + index, *tier});
+            if (row.bestTier < 0 || *tier < row.bestTier)
+                row.bestTier = *tier;
+        }
+        row.drawsChecked = int(CountWithin(all, ticket.firstDate, ticket.lastDate));
+        row.plays = CountWithin(main, ticket.firstDate, ticket.lastDate);
+        if (row.bestTier >= 0)
+            row.best = TicketText::Tier(game.tiers[row.bestTier]);
+        else if (row.drawsChecked == 0)
             row.best = Tr("no draw stored yet");
-        else if (row.wins.isEmpty())
+        else
             row.best = Tr("no prize");
         SumWins(row, game);
         row.cost = game.price
                        ? MoneyText(Money{row.plays * game.price->hundredths, game.price->currency})
                        : Tr("price not known");
-        NearestClaim(row, today);
-        checked.rows << row;
+        NearestClaim(row, game, checked.draws, today);
+    }
+}
+
+} // namespace
+
+TicketWin CheckedTickets::Win(const TicketRow& row, const TicketRow::Won& won) const {
+    const DrawRow& draw = draws[won.draw];
+    const Game& game = *games.constFind(row.ticket.game);
+    TicketWin win{row.ticket.id, row.ticket.game,      draw.date, draw.sequence,
+                  won.tier,      game.tiers[won.tier], {}};
+    if (game.claimDays > 0)
+        win.claimBy = draw.date.addDays(game.claimDays);
+    return win;
+}
+
+CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDate& today) {
+    CheckedTickets checked;
+    bool read = false;
+    const QList<StoredTicket> tickets = store.Tickets({}, &read);
+    if (!read) {
+        checked.error = Tr("the tickets could not be read: %1").arg(store.LastError());
+        return checked;
+    }
+    checked.rows.resize(tickets.size());
+    QMap<QString, std::pair<QList<const StoredTicket*>, QList<TicketRow*>>> byGame;
+    for (qsizetype at = 0; at < tickets.size(); ++at) {
+        const StoredTicket& ticket = tickets[at];
+        TicketRow& row = checked.rows[at];
+        row.ticket = ticket;
+        const GameList::Entry* entry = games.Find(ticket.game);
+        row.title = entry != nullptr ? entry->title : ticket.game;
+        row.numbers = TicketText::Numbers(ticket.main, ticket.extra);
+        row.dates = TicketText::Dates(ticket);
+        auto& [ofGame, rowsOfGame] = byGame[ticket.game];
+        ofGame << &ticket;
+        rowsOfGame << &row;
+    }
+    for (auto it = byGame.begin(); it != byGame.end(); ++it) {
+        const GameList::Entry* entry = games.Find(it.key());
+        if (entry == nullptr || !entry->game || entry->key != it.key()) {
+            // "My pools" and a game whose file is gone have no tiers to check against.
+            for (TicketRow* row : it->second) {
+                row->status = it.key() == GameList::MyPoolsKey()
+                                  ? Tr("kept, not checked (My pools)")
+                                  : Tr("not checked: the game is not known");
+                row->best = row->status;
+            }
+            continue;
+        }
+        const QList<StoredDraw> draws = store.Draws(it.key(), {}, {}, &read);
+        if (!read) {
+            checked = {};
+            checked.error =
+                Tr("the draws of %1 could not be read: %2").arg(it.key(), store.LastError());
+            return checked;
+        }
+        const qsizetype offset = checked.draws.size();
+        CheckGame(*entry->game, draws, it->first, it->second, checked, today);
+        for (qsizetype at = offset; at < checked.draws.size(); ++at)
+            checked.draws[at].title = entry->title;
+        checked.games.insert(it.key(), *entry->game);
     }
 
-    // A draw's tickets are those whose dates hold it: every first date on or before it, less
-    // every last date before it.
-    for (auto it = checkedOf.cbegin(); it != checkedOf.cend(); ++it) {
-        QList<QDate> firsts;
-        QList<QDate> lasts;
-        for (const StoredTicket* ticket : it.value()) {
-            firsts << (ticket->firstDate.isNull() ? QDate(1, 1, 1) : ticket->firstDate);
-            if (!ticket->lastDate.isNull())
-                lasts << ticket->lastDate;
-        }
-        std::sort(firsts.begin(), firsts.end());
-        std::sort(lasts.begin(), lasts.end());
-        for (DrawRow& draw : checked.draws) {
-            if (draw.game != it.key())
-                continue;
-            const auto started = std::upper_bound(firsts.cbegin(), firsts.cend(), draw.date);
-            const auto ended = std::lower_bound(lasts.cbegin(), lasts.cend(), draw.date);
-            draw.tickets = int((started - firsts.cbegin()) - (ended - lasts.cbegin()));
-        }
-    }
-    std::sort(checked.draws.begin(), checked.draws.end(), [](const DrawRow& a, const DrawRow& b) {
-        return std::tie(b.date, b.sequence, a.game) < std::tie(a.date, a.sequence, b.game);
+    // Newest first, and every win pointed at its draw's new place.
+    std::vector<qsizetype> order(std::size_t(checked.draws.size()));
+    for (std::size_t at = 0; at < order.size(); ++at)
+        order[at] = qsizetype(at);
+    const QList<DrawRow>& draws = checked.draws;
+    std::sort(order.begin(), order.end(), [&draws](qsizetype a, qsizetype b) {
+        return std::tie(draws[b].date, draws[b].sequence, draws[a].game) <
+               std::tie(draws[a].date, draws[a].sequence, draws[b].game);
     });
-    checked.drawIndex.reserve(checked.draws.size());
-    for (qsizetype at = 0; at < checked.draws.size(); ++at) {
-        DrawRow& draw = checked.draws[at];
-        const QString key = DrawKey(draw.game, draw.date, draw.sequence);
-        draw.winners = winnersOf.value(key);
-        checked.drawIndex.insert(key, at);
+    std::vector<qsizetype> placeOf(order.size());
+    QList<DrawRow> sorted;
+    sorted.reserve(checked.draws.size());
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        placeOf[std::size_t(order[at])] = qsizetype(at);
+        sorted << std::move(checked.draws[order[at]]);
     }
+    checked.draws = std::move(sorted);
+    for (TicketRow& row : checked.rows)
+        for (TicketRow::Won& won : row.wins)
+            won.draw = placeOf[std::size_t(won.draw)];
     return checked;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // One stored ticket as My Tickets shows it: what it won over every stored draw it was for,
 // in money where the game file says, and what it cost.
@@ -23,14 +24,20 @@ struct TicketRow {
     std::optional<Ticket> line; // its masks, for the chances of a set; nullopt where unchecked
     int drawsChecked = 0;       // draws of its dates, extra draws among them
     qint64 plays = 0;           // main draws of its dates, each one play paid for
-    QList<TicketWin> wins;      // oldest first
-    int bestTier = -1;          // index of the best tier won; -1 for none
-    QString best;               // the best tier in words, or why there is none
-    QString won;                // "130.00 USD and 1 of unknown amount"
-    qint64 wonHundredths = 0;   // of the known amounts, for sorting
-    QString cost;               // "6.00 USD", or why it is not known
-    QDate claimBy;              // of the nearest win still to claim; null for none
-    QString claim;              // that date in words
+    // Its wins, oldest first, as small as they can be kept: a long-kept record holds hundreds
+    // of thousands. CheckedTickets::Win gives one in full.
+    struct Won {
+        qsizetype draw = 0; // into CheckedTickets::draws
+        int tier = 0;       // index into its game's tiers
+    };
+    std::vector<Won> wins;
+    int bestTier = -1;        // index of the best tier won; -1 for none
+    QString best;             // the best tier in words, or why there is none
+    QString won;              // "130.00 USD and 1 of unknown amount"
+    qint64 wonHundredths = 0; // of the known amounts, for sorting
+    QString cost;             // "6.00 USD", or why it is not known
+    QDate claimBy;            // of the nearest win still to claim; null for none
+    QString claim;            // that date in words
 
     bool Checked() const { return status.isEmpty(); }
 };
@@ -47,18 +54,18 @@ struct DrawRow {
 };
 
 struct CheckedTickets {
-    QList<TicketRow> rows; // by ticket id
-    QList<DrawRow> draws;  // newest first
-    QString error;         // the store could not be read; nothing else holds then
+    QList<TicketRow> rows;      // by ticket id
+    QList<DrawRow> draws;       // newest first
+    QHash<QString, Game> games; // the eras of the tickets checked, for what their tiers pay
+    QString error;              // the store could not be read; nothing else holds then
 
-    // The draw a win was in; nullptr for one not listed.
-    const DrawRow* DrawOf(const QString& game, const QDate& date, int sequence) const;
-    QHash<QString, qsizetype> drawIndex;
+    // A win of a row in full, with what its tier pays and its claim-by date.
+    TicketWin Win(const TicketRow& row, const TicketRow::Won& won) const;
 };
 
-// Every stored ticket checked in one pass of the store's batch checker, with the sums the
-// window shows. Reads only through `store`, so a worker thread with a store of its own may
-// run it. `today` decides which claim-by dates have passed.
+// Every stored ticket checked in one pass of the batch checker (one per game, each draw
+// turned into masks once), with the sums the window shows. Reads only through `store`, so a worker
+// thread with a store of its own may run it. `today` decides which claim-by dates have passed.
 CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDate& today);
 
 // The window's words for the things a ticket row shows.

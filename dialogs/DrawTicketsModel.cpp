@@ -91,14 +91,15 @@ void DrawTicketsModel::Show(std::shared_ptr<const CheckedTickets> check, const D
     beginResetModel();
     checked = std::move(check);
     entries.clear();
-    if (checked && draw != nullptr)
+    const qsizetype drawAt = draw != nullptr && checked ? draw - checked->draws.constData() : -1;
+    if (drawAt >= 0)
         for (const TicketRow& row : checked->rows) {
             if (row.ticket.game != draw->game || !row.line || !HoldsDate(row.ticket, draw->date))
                 continue;
-            Entry entry{&row, nullptr};
-            for (const TicketWin& win : row.wins)
-                if (win.date == draw->date && win.sequence == draw->sequence)
-                    entry.win = &win;
+            Entry entry{&row, std::nullopt};
+            for (const TicketRow::Won& won : row.wins)
+                if (won.draw == drawAt)
+                    entry.win = checked->Win(row, won);
             entries.push_back(entry);
         }
     endResetModel();
@@ -130,9 +131,9 @@ QVariant DrawTicketsModel::data(const QModelIndex& index, int role) const {
     case colNumbers:
         return entry.row->numbers;
     case colWon:
-        return entry.win != nullptr ? TicketText::Tier(entry.win->tier) : Tr("no prize");
+        return entry.win ? TicketText::Tier(entry.win->tier) : Tr("no prize");
     case colPays:
-        return entry.win != nullptr ? PaysText(entry.win->tier) : QString();
+        return entry.win ? PaysText(entry.win->tier) : QString();
     default:
         return {};
     }

@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The stored draws that had tickets, newest first, of one game (all when none is chosen),
@@ -55,7 +56,7 @@ public:
 private:
     struct Entry {
         const TicketRow* row = nullptr;
-        const TicketWin* win = nullptr; // nullptr where it won nothing
+        std::optional<TicketWin> win; // none where it won nothing
     };
     std::shared_ptr<const CheckedTickets> checked;
     std::vector<Entry> entries;

@@ -49,7 +49,7 @@ void frmMyTickets::Print(QPrinter& printer) {
     for (int row = 0; row < shownTickets->rowCount(); ++row) {
         const int source = shownTickets->mapToSource(shownTickets->index(row, 0)).row();
         const TicketRow& ticket = ticketModel->Row(source);
-        if (ticket.wins.isEmpty())
+        if (ticket.wins.empty())
             continue;
         if (!anyWin)
             html += QStringLiteral("<h3>%1</h3>").arg(Tr("Wins, draw by draw").toHtmlEscaped());

@@ -44,7 +44,7 @@ QVariant TicketWinsModel::data(const QModelIndex& index, int role) const {
         case colDrawsChecked:
             return row.drawsChecked;
         case colWins:
-            return int(row.wins.size());
+            return qint64(row.wins.size());
         case colBest:
             // The best prize first when sorted down: no prize after every tier.
             return row.bestTier < 0 ? -1000000 : -row.bestTier;
@@ -72,7 +72,7 @@ QVariant TicketWinsModel::data(const QModelIndex& index, int role) const {
     case colDrawsChecked:
         return row.Checked() ? QString::number(row.drawsChecked) : QString();
     case colWins:
-        return row.Checked() ? QString::number(row.wins.size()) : QString();
+        return row.Checked() ? QString::number(qint64(row.wins.size())) : QString();
     case colBest:
         return row.best;
     case colWon:
@@ -131,7 +131,7 @@ bool TicketFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourc
     const auto* tickets = static_cast<const TicketWinsModel*>(sourceModel());
     const TicketRow& row = tickets->Row(sourceRow);
     return (shownGame.isEmpty() || row.ticket.game == shownGame) &&
-           (!onlyWinners || !row.wins.isEmpty());
+           (!onlyWinners || !row.wins.empty());
 }
 
 void TicketDetailsModel::Show(std::shared_ptr<const CheckedTickets> check, int row) {
@@ -152,14 +152,14 @@ int TicketDetailsModel::columnCount(const QModelIndex& parent) const {
 QVariant TicketDetailsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || shownRow < 0 || role != Qt::DisplayRole)
         return {};
-    const TicketWin& win = checked->rows[shownRow].wins[index.row()];
+    const TicketRow& row = checked->rows[shownRow];
+    const TicketRow::Won& won = row.wins[std::size_t(index.row())];
+    const TicketWin win = checked->Win(row, won);
     switch (index.column()) {
     case colDraw:
         return WinDrawText(win.date, win.sequence);
-    case colDrawn: {
-        const DrawRow* draw = checked->DrawOf(win.game, win.date, win.sequence);
-        return draw != nullptr ? draw->drawn : QString();
-    }
+    case colDrawn:
+        return checked->draws[won.draw].drawn;
     case colTier:
         return TicketText::Tier(win.tier);
     case colPays:

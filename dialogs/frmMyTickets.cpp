@@ -283,8 +283,11 @@ void frmMyTickets::ShowFiltered() {
         const TicketRow& ticket =
             ticketModel->Row(shownTickets->mapToSource(shownTickets->index(row, 0)).row());
         checked += ticket.drawsChecked;
-        for (const TicketWin& win : ticket.wins)
-            ++prizes[win.tier.text];
+        if (ticket.wins.empty())
+            continue;
+        const Game& era = *check->games.constFind(ticket.ticket.game);
+        for (const TicketRow::Won& won : ticket.wins)
+            ++prizes[era.tiers[won.tier].text];
     }
     QString summary = Tr("%1, %2 checked. ")
                           .arg(Plural(shownTickets->rowCount(), "1 ticket", "%1 tickets"),
