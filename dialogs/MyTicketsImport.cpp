@@ -3,6 +3,7 @@
 #include "ui_frmMyTickets.h"
 
 #include "dialogs/BackgroundRun.h"
+#include "dialogs/ResultUpdatePanel.h"
 #include "runtime/MsgBox.h"
 #include "store/ResultFamilies.h"
 
@@ -117,6 +118,8 @@ void frmMyTickets::ShowImportRunning(bool running, const QString& name) {
          {ui->cmdImport, ui->cmdAddTicket, ui->cmdEnterDraw, ui->cmdRemoveDraw, ui->cmdImports})
         button->setEnabled(writable);
     ui->cmdDelete->setEnabled(writable && ui->tabViews->currentWidget() == ui->tabTickets);
+    if (resultUpdates != nullptr && !resultUpdates->IsRunning())
+        resultUpdates->UpdateButton()->setEnabled(!running);
     if (running)
         ui->cmdCancelImport->setFocus();
 }

@@ -506,7 +506,8 @@ private slots:
             QVERIFY(bar->isVisible());
             QCOMPARE(bar->value(), bar->maximum()); // the whole file read, nothing stored yet
             QVERIFY(DialogTest::Button(window, "cmdCancelImport")->isVisible());
-            for (const char* name : {"cmdImport", "cmdAddTicket", "cmdEnterDraw", "cmdDelete"})
+            for (const char* name :
+                 {"cmdImport", "cmdAddTicket", "cmdEnterDraw", "cmdDelete", "cmdUpdateResults"})
                 QVERIFY2(!DialogTest::Button(window, name)->isEnabled(), name);
             {
                 TicketStore probe;
@@ -564,6 +565,72 @@ private slots:
         const QString pdf = folder.filePath(QStringLiteral("tickets.pdf"));
         QVERIFY(window.PrintToPdf(pdf));
         QVERIFY(TestSupport::ReadBytes(pdf).startsWith("%PDF"));
+    }
+
+    // Pictures of the window for a reviewer's eye, taken only where ORV_SCREENSHOT_DIR names
+    // a folder: winners in money with one ticket's wins below, By draw with the chances of a
+    // draw's tickets, and an import held in progress.
+    void screenshots() {
+        const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("ORV_SCREENSHOT_DIR is not set");
+        QVERIFY(QDir().mkpath(shots));
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        {
+            TicketStore store;
+            QVERIFY(store.Open(database));
+            const QList<QList<int>> drawn = {{3, 11, 19, 27, 38, 45},
+                                             {5, 14, 22, 31, 40, 52},
+                                             {7, 13, 21, 33, 44, 58},
+                                             {2, 9, 17, 28, 36, 49}};
+            for (int at = 0; at < drawn.size(); ++at)
+                QCOMPARE(store.AddDraw(MakeDraw(lotto, QDate(2024, 6, 19).addDays(at * 3),
+                                                drawn[at], {}, 50 + at)),
+                         TicketStore::AddResult::Added);
+            for (const QList<int>& line : QList<QList<int>>{{3, 11, 19, 27, 1, 2},
+                                                            {5, 14, 22, 4, 6, 8},
+                                                            {7, 13, 21, 33, 44, 1},
+                                                            {2, 9, 30, 31, 32, 34},
+                                                            {10, 20, 30, 40, 50, 59}})
+                QVERIFY(store.AddTicket(MakeTicket(lotto, line, {}, {2024, 6, 12}, {2024, 6, 30})));
+        }
+        frmMyTickets window(database, TestGames());
+        window.resize(1100, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QCheckBox*>(QStringLiteral("chkWinnersOnly"))->click();
+        QTableView* grid = Grid(window, "grdChecks");
+        grid->selectRow(TicketRowOf(grid, "3, 11, 19, 27, 1, 2"));
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-wins.png")));
+
+        window.findChild<QCheckBox*>(QStringLiteral("chkWinnersOnly"))->click();
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabViews"));
+        tabs->setCurrentIndex(1);
+        QTableView* draws = Grid(window, "tblDraws");
+        const int busiest = int(Column(draws, 0).indexOf(QStringLiteral("2024-06-19")));
+        QVERIFY(busiest >= 0);
+        draws->selectRow(busiest);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.DrawChances()->Counting(), 120000);
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-bydraw.png")));
+
+        tabs->setCurrentIndex(0);
+        const QString path = folder.filePath(QStringLiteral("lotto-results.csv"));
+        TestSupport::WriteBytes(
+            path, "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,"
+                  "Machine,Raffles,DrawNumber\n"
+                  "03-Jul-2024,1,2,3,4,5,6,7,3,Arthur,\"\",2980\n");
+        window.SetOpenPathAsker([&path](QWidget*) { return path; });
+        TestSupport::MessageBoxWatcher messages;
+        BackgroundRun* run = window.ImportRun();
+        run->HoldAtProgress(1);
+        QSignalSpy held(run, &BackgroundRun::Held);
+        QSignalSpy finished(run, &BackgroundRun::Finished);
+        window.cmdImport_Click();
+        QVERIFY(held.wait(120000));
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-import.png")));
+        run->Cancel();
+        QVERIFY(finished.wait(120000));
     }
 
     // Tab follows the eye: the game and the setting beside it, the tabs, the list, then the
