@@ -657,6 +657,35 @@ private slots:
         }
     }
 
+    // One press of Alt+key means one control: no two buttons, tabs or labelled fields of the
+    // window share an access key.
+    void accessKeysAreDistinct() {
+        frmMyTickets window(database, TestGames());
+        window.show();
+        QStringList captions;
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (button->isVisibleTo(&window))
+                captions << button->text();
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (label->isVisibleTo(&window) && label->buddy() != nullptr)
+                captions << label->text();
+        const auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabViews"));
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            captions << tabs->tabText(tab);
+        QMap<QChar, QString> byKey;
+        for (const QString& caption : captions) {
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= caption.size())
+                continue;
+            const QChar key = caption.at(amp + 1).toLower();
+            QVERIFY2(
+                !byKey.contains(key),
+                qPrintable(
+                    QStringLiteral("%1 and %2 share Alt+%3").arg(byKey.value(key), caption, key)));
+            byKey.insert(key, caption);
+        }
+    }
+
     // F1 and the Help button open the window's own page.
     void helpOpensItsPage() {
         QTemporaryDir pages;
