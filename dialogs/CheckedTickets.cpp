@@ -3,11 +3,9 @@
 #include "store/TicketChecker.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QMap>
 
 #include <algorithm>
-#include <memory>
 #include <tuple>
 
 namespace {
