@@ -2,6 +2,7 @@
 
 #include "catalogue/modORV.h"
 #include "dialogs/BackgroundRun.h"
+#include "dialogs/CheckedTickets.h"
 #include "dialogs/SetChancesLabel.h"
 #include "dialogs/frmMyTickets.h"
 #include "games/BuiltInGames.h"
@@ -171,6 +172,58 @@ private slots:
                  qPrintable(SummaryText(window)));
         QVERIFY(SummaryText(window).contains("Match 2: 1"));
         QVERIFY(SummaryText(window).contains("3 + Powerball: 1"));
+    }
+
+    // The sums of one ticket, with an extra draw held on 2024-06-12 beside the main one: an
+    // extra draw is checked but costs no play; a free ticket counts at the price of a play
+    // and fixed amounts add up; a shared prize is counted as of unknown amount; the claim-by
+    // date is the nearest still ahead, or the last passed once none is.
+    void checkSumsMoneyAndClaims_data() {
+        QTest::addColumn<QList<int>>("main");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>(
+            "expected"); // draws checked | plays | wins | best | won | cost | claim
+        const QDate first(2024, 6, 12);
+        QTest::addRow("extra draw checked, not paid")
+            << QList<int>{13, 40, 20, 21, 22, 23} << first << QDate(2024, 6, 20)
+            << "3 | 2 | 2 | Match 3 (£30) | 32.00 GBP | 4.00 GBP | 2024-12-09";
+        QTest::addRow("the nearest claim still ahead")
+            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10)
+            << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-12-12";
+        QTest::addRow("a shared prize, every claim passed")
+            << QList<int>{1, 2, 3, 4, 5, 6} << QDate(2024, 6, 15) << QDate(2025, 1, 1)
+            << "1 | 1 | 1 | Match 6 (Jackpot) | 1 of unknown amount | 2.00 GBP | "
+               "passed on 2024-12-12";
+    }
+    void checkSumsMoneyAndClaims() {
+        QFETCH(QList<int>, main);
+        QFETCH(QDate, first);
+        QFETCH(QDate, today);
+        QFETCH(QString, expected);
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        TicketStore store;
+        QVERIFY(store.Open(database));
+        StoredDraw extra = MakeDraw(lotto, {2024, 6, 12}, {13, 40, 20, 7, 8, 9}, {}, 10);
+        extra.sequence = 1;
+        QCOMPARE(store.AddDraw(extra), TicketStore::AddResult::Added);
+        const QList<StoredTicket> stored = store.Tickets(lotto);
+        qint64 id = 0;
+        for (const StoredTicket& ticket : stored)
+            if (ticket.main == main)
+                id = ticket.id;
+        if (id == 0)
+            id = *store.AddTicket(MakeTicket(lotto, main, {}, first, {2024, 6, 15}));
+        const CheckedTickets checked = CheckTickets(store, TestGames(), today);
+        QVERIFY(checked.error.isEmpty());
+        const auto row = std::find_if(checked.rows.cbegin(), checked.rows.cend(),
+                                      [id](const TicketRow& r) { return r.ticket.id == id; });
+        QVERIFY(row != checked.rows.cend());
+        QCOMPARE(QStringList({QString::number(row->drawsChecked), QString::number(row->plays),
+                              QString::number(qint64(row->wins.size())), row->best, row->won,
+                              row->cost, row->claim})
+                     .join(QStringLiteral(" | ")),
+                 expected);
     }
 
     // The wins of the chosen ticket, draw by draw, with the numbers drawn and what each pays.
