@@ -114,16 +114,17 @@ void Report(benchmark::State& state, const char* what, double worstMs, double wo
     state.counters["MB"] = worstMb;
     state.counters["time_vs_limit"] = worstMs / kTimeLimitMs;
     state.counters["memory_vs_limit"] = worstMb / kMemoryLimitMb;
-    std::printf("%s: %.1f ms (%.2f of the %.0f ms limit), %.1f MB (%.2f of the %.0f MB "
-                "limit)%s\n",
-                what, worstMs, worstMs / kTimeLimitMs, kTimeLimitMs, worstMb,
-                worstMb / kMemoryLimitMb, kMemoryLimitMb,
-                worstMs > kTimeLimitMs || worstMb > kMemoryLimitMb ? "  OVER" : "");
+    std::fprintf(stderr,
+                 "%s: %.1f ms (%.2f of the %.0f ms limit), %.1f MB (%.2f of the %.0f MB "
+                 "limit)%s\n",
+                 what, worstMs, worstMs / kTimeLimitMs, kTimeLimitMs, worstMb,
+                 worstMb / kMemoryLimitMb, kMemoryLimitMb,
+                 worstMs > kTimeLimitMs || worstMb > kMemoryLimitMb ? "  OVER" : "");
     if (worstMs > kTimeLimitMs || worstMb > kMemoryLimitMb)
         state.SkipWithError("over the limit");
 }
 
-void OpenWindow(benchmark::State& state) {
+void MyTicketsOpening(benchmark::State& state) {
     const QString& path = FilledStore();
     const GameList games = ShippedGames();
     double worstMs = 0;
@@ -155,7 +156,7 @@ void OpenWindow(benchmark::State& state) {
     Report(state, "My Tickets, opening", worstMs, worstMb);
 }
 
-void ChangeFilter(benchmark::State& state) {
+void MyTicketsFilterChange(benchmark::State& state) {
     const GameList games = ShippedGames();
     frmMyTickets window(FilledStore(), games);
     window.show();
@@ -185,8 +186,8 @@ void ChangeFilter(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(OpenWindow)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ChangeFilter)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MyTicketsOpening)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MyTicketsFilterChange)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
