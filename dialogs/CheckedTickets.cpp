@@ -143,10 +143,16 @@ void CheckGame(const Game& game, const QList<StoredDraw>& draws,
 TicketWin CheckedTickets::Win(const TicketRow& row, const TicketRow::Won& won) const {
     const DrawRow& draw = draws[won.draw];
     const Game& game = *games.constFind(row.ticket.game);
-    TicketWin win{row.ticket.id, row.ticket.game,      draw.date, draw.sequence,
-                  won.tier,      game.tiers[won.tier], {}};
+    TicketWin win;
+    win.ticket = row.ticket.id;
+    win.game = row.ticket.game;
+    win.date = draw.date;
+    win.sequence = draw.sequence;
+    win.tierIndex = won.tier;
+    win.tier = game.tiers[won.tier];
     if (game.claimDays > 0)
         win.claimBy = draw.date.addDays(game.claimDays);
+    win.claimRule = game.claimRule;
     return win;
 }
 
