@@ -81,13 +81,17 @@ int Import(const QStringList& files, const ParsedArguments& arguments, CommandIo
                     .arg(path)
                     .arg(report.added)
                     .arg(report.alreadyStored)
-                    .arg(report.conflicts.size())
-                    .arg(report.refused.size());
+                    .arg(report.ConflictCount())
+                    .arg(report.RefusedCount());
         for (const RowProblem& problem : report.conflicts)
             text += Text::tr("  line %1: conflict: %2\n").arg(problem.line).arg(problem.reason);
+        if (report.moreConflicts > 0)
+            text += Text::tr("  ... and %1 more conflicts\n").arg(report.moreConflicts);
         for (const RowProblem& problem : report.refused)
             text += Text::tr("  line %1: %2\n").arg(problem.line).arg(problem.reason);
-        if (!report.refused.isEmpty())
+        if (report.moreRefused > 0)
+            text += Text::tr("  ... and %1 more refused\n").arg(report.moreRefused);
+        if (report.RefusedCount() > 0)
             allStored = false;
     }
     if (!io.Write(text.toUtf8()))
