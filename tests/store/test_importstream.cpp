@@ -3,12 +3,14 @@
 // file stay short however many rows are bad.
 #include "store/ResultImport.h"
 #include "tests/support/Files.h"
+#include "tests/support/SqlFile.h"
 
 #include <QLocale>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
+using TestSupport::RunSql;
 using TestSupport::WriteBytes;
 
 namespace {
@@ -246,6 +248,31 @@ private slots:
         QCOMPARE(imported.report.error, error);
         QCOMPARE(imported.report.added, 0);
         QVERIFY(!imported.outcome.contains(u"2016-01-01"));
+    }
+
+    // A store that fails in the middle of a file (here a trigger refuses one draw, far
+    // into it) keeps none of the draws stored before, nor a record of the import.
+    void storeFailureKeepsNothing() {
+        QTemporaryDir dir;
+        const QString database = dir.filePath(QStringLiteral("orvanta.db"));
+        {
+            TicketStore made;
+            QVERIFY(made.Open(database));
+        }
+        RunSql(database, "CREATE TRIGGER refuse BEFORE INSERT ON draws WHEN NEW.draw_number = "
+                         "2500 BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+        QByteArray bytes = kHeader + "\r\n";
+        for (int day = 0; day < 3000; ++day)
+            bytes += Row(day) + "\r\n";
+        const QString path = dir.filePath(QStringLiteral("results.csv"));
+        WriteBytes(path, bytes);
+        TicketStore store;
+        QVERIFY(store.Open(database));
+        const ImportReport report = ImportResultFile(store, path, LottoEras(), {}, {}, 4096);
+        QVERIFY2(report.error.contains(u"refused by the test"), qPrintable(report.error));
+        QCOMPARE(report.added, 0);
+        QVERIFY(store.Draws(QStringLiteral("uk-lotto-2015")).isEmpty());
+        QVERIFY(store.Imports().isEmpty());
     }
 
     // A file of many bad rows lists the first of each kind, in the order of the file, and
