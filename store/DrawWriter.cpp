@@ -335,3 +335,76 @@ std::optional<TicketStore::RefileReport> TicketStore::Refile(const QString& fing
         return std::nullopt;
     return report;
 }
+
+struct DrawBatch::Change {
+    explicit Change(TicketStore& of) : store(of), transaction(of.m_Db), writer(of.m_Db) {}
+
+    TicketStore& store;
+    SqliteTransaction transaction;
+    DrawWriter writer;
+    std::optional<qint64> import;
+    qint64 added = 0;
+    bool active = false;
+};
+
+DrawBatch::DrawBatch(TicketStore& store, const QString& importedFrom) {
+    if (!store.ReadyToWrite())
+        return;
+    m_Change = std::make_unique<Change>(store);
+    Change& change = *m_Change;
+    if (!change.transaction.IsActive())
+        return;
+    ReachStep("begun");
+    if (!change.writer.IsValid())
+        return;
+    if (!importedFrom.isEmpty()) {
+        SqliteStatement record(store.m_Db, "INSERT INTO imports(file, imported) VALUES (?1, ?2)");
+        record.Bind(1, importedFrom);
+        record.Bind(2, QDateTime::currentDateTime().toString(Qt::ISODate));
+        if (!record.IsValid() || !record.Run())
+            return;
+        change.import = store.m_Db.LastInsertRowId();
+        change.writer.SetImport(*change.import);
+    }
+    change.active = true;
+}
+
+DrawBatch::~DrawBatch() = default;
+
+bool DrawBatch::IsActive() const {
+    return m_Change && m_Change->active;
+}
+
+TicketStore::AddResult DrawBatch::Store(const StoredDraw& draw) {
+    if (!IsActive())
+        return TicketStore::AddResult::Failed;
+    const TicketStore::AddResult result = m_Change->writer.Store(draw);
+    if (result == TicketStore::AddResult::Failed)
+        m_Change->active = false; // the change is broken: nothing more goes into it
+    else if (result == TicketStore::AddResult::Added)
+        ++m_Change->added;
+    return result;
+}
+
+void DrawBatch::HalfStored() {
+    ReachStep("half stored");
+}
+
+bool DrawBatch::Commit() {
+    if (!IsActive())
+        return false;
+    Change& change = *m_Change;
+    change.active = false;
+    ReachStep("stored");
+    if (change.import) {
+        SqliteStatement count(change.store.m_Db, "UPDATE imports SET added = ?1 WHERE id = ?2");
+        count.Bind(1, change.added);
+        count.Bind(2, *change.import);
+        if (!count.IsValid() || !count.Run())
+            return false;
+    }
+    if (!change.transaction.Commit())
+        return false;
+    ReachStep("committed");
+    return true;
+}

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // One published draw of a game: the main numbers in the order they were drawn, the
@@ -210,6 +211,8 @@ private:
     QString m_LastError;
     int m_BusyTimeoutMs = 3000;
     bool m_CheckedForWriting = false;
+
+    friend class DrawBatch;
 };
 
 // A test seam: when set, called at each step of a change of many draws ("begun", "half
@@ -220,3 +223,25 @@ extern void (*StoreStepHook)(const char* step);
 // Numbers as the store keeps them: "3,11,19".
 QString NumbersText(const QList<int>& numbers);
 std::optional<QList<int>> NumbersFromText(const QString& text);
+
+// Draws stored one at a time in one change, for an import too long to hold as a list: they
+// are kept only when Commit() succeeds, and the store is left as it was when the batch goes
+// before that (a failure, a cancel, a kill). Results as AddDraws gives them.
+class DrawBatch {
+public:
+    // Begins the change; IsActive() is false, with the store's LastError(), when it cannot.
+    explicit DrawBatch(TicketStore& store, const QString& importedFrom = {});
+    ~DrawBatch();
+    DrawBatch(const DrawBatch&) = delete;
+    DrawBatch& operator=(const DrawBatch&) = delete;
+
+    bool IsActive() const;
+    TicketStore::AddResult Store(const StoredDraw& draw);
+    // Tells the step hook that half of the draws are stored, which only the caller knows.
+    void HalfStored();
+    bool Commit();
+
+private:
+    struct Change;
+    std::unique_ptr<Change> m_Change;
+};

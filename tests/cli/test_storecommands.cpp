@@ -576,6 +576,44 @@ private slots:
         QVERIFY(plainNeedsGame.err.contains("needs the game named (--lottery)"));
     }
 
+    // A file of more refused rows and conflicts than are listed: the counts are all of them,
+    // the first thousand of each are listed and the rest said in one line.
+    void manyProblemsAreCounted() {
+        QTemporaryDir folder;
+        const QString database = folder.filePath(QStringLiteral("orvanta.db"));
+        const QByteArray header = "date,main1,main2,main3,main4,main5,main6,bonus\n";
+        QByteArray stored = header;
+        QByteArray changed = header;
+        for (int day = 0; day < 1003; ++day) {
+            const QByteArray date = QDate(2016, 1, 1).addDays(day).toString(Qt::ISODate).toLatin1();
+            stored += date + ",1,2,3,4,5,6,7\n";
+            changed += date + ",1,2,3,4,5,8,7\n";
+            changed += date + ",1,2,3,4,5,60,7\n";
+        }
+        const QString first = folder.filePath(QStringLiteral("first.csv"));
+        const QString second = folder.filePath(QStringLiteral("second.csv"));
+        for (const auto& [path, bytes] : {std::pair{first, stored}, std::pair{second, changed}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const QStringList import{"results", "import", "--lottery", "uk-lotto-2015"};
+        QCOMPARE(Run(import + QStringList{first}, database).status, 0);
+        const Outcome outcome = Run(import + QStringList{second}, database);
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.err, QByteArray());
+        const QStringList lines = QString::fromUtf8(outcome.out).split(u'\n');
+        QCOMPARE(lines.size(), 1 + 1000 + 1 + 1000 + 1 + 1);
+        QCOMPARE(lines[0], second + ": 0 added, 0 already stored, 1003 conflicts, 1003 refused");
+        QCOMPARE(lines[1], QStringLiteral("  line 2: conflict: differs from the draw stored for "
+                                          "2016-01-01; the stored one is kept"));
+        QCOMPARE(lines[1001], QStringLiteral("  ... and 3 more conflicts"));
+        QCOMPARE(lines[1002], QStringLiteral("  line 3: 60 is outside the main pool (1 to 59) of "
+                                             "Lotto from 2015-10-10"));
+        QCOMPARE(lines[2002], QStringLiteral("  ... and 3 more refused"));
+        QCOMPARE(lines[2003], QString());
+    }
+
     // A store that cannot answer is an error with its cause and status 1, never an empty
     // answer: tables that do not match the schema, another program's write lock, draws of
     // which none fits the game.
