@@ -4,6 +4,7 @@
 
 #include "catalogue/CatalogueRules.h"
 #include "dialogs/ChooseSaveFile.h"
+#include "dialogs/ClassicGrid.h"
 #include "dialogs/DialogFlags.h"
 #include "dialogs/LinesPrintout.h"
 #include "dialogs/SetChancesLabel.h"
@@ -102,17 +103,11 @@ void frmQuickPicks::ApplyDesignLook() {
     setFont(DesignFont(8.25));
     UseClassicFrames(this);
 
-    // The grid's lines are drawn light, as in the league table.
     QTableWidget* grid = ui->grdLines;
-    grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); }"));
+    UseClassicGrid(grid, kRowHeight);
     QHeaderView* header = grid->horizontalHeader();
-    header->setSectionsClickable(false);
     header->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    header->setFixedHeight(kRowHeight + 2);
-    QHeaderView* rows = grid->verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(kRowHeight);
-    rows->setDefaultSectionSize(kRowHeight);
+    header->setFixedHeight(qRound((kRowHeight + 2) * DesktopTextScale()));
 }
 
 void frmQuickPicks::Form_Load() {
