@@ -10,6 +10,10 @@ bool BackgroundRun::Step::Cancelled() const {
     return run.cancelled;
 }
 
+const std::atomic<bool>& BackgroundRun::Step::CancelFlag() const {
+    return run.cancelled;
+}
+
 BackgroundRun::BackgroundRun(QObject* parent) : QObject(parent) {}
 
 BackgroundRun::~BackgroundRun() {
@@ -28,19 +32,34 @@ bool BackgroundRun::StartJob(std::function<void(Step&)> job, std::function<void(
         const std::lock_guard lock(holdMutex);
         released = false;
     }
+    pendingDone = std::move(done);
+    const quint64 run = ++runs;
     worker.reset(QThread::create([this, job = std::move(job)] {
         Step step(*this);
         job(step);
     }));
     // Queued to this object's thread; gone with this object, so a closed window gets nothing.
-    connect(worker.get(), &QThread::finished, this, [this, done = std::move(done)] {
-        worker->wait();
-        worker.reset();
-        done();
-        emit Finished();
-    });
+    connect(worker.get(), &QThread::finished, this, [this, run] { Finish(run); });
     worker->start();
     return true;
+}
+
+void BackgroundRun::Finish(quint64 run) {
+    if (run != runs || !worker)
+        return;
+    worker->wait();
+    worker.reset();
+    const std::function<void()> done = std::move(pendingDone);
+    pendingDone = nullptr;
+    done();
+    emit Finished();
+}
+
+void BackgroundRun::Stop() {
+    if (!worker)
+        return;
+    Cancel();
+    Finish(runs);
 }
 
 void BackgroundRun::Cancel() {

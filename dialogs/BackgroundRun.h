@@ -29,6 +29,8 @@ public:
         // job should then stop and keep nothing.
         bool Progress(qint64 done, qint64 total);
         bool Cancelled() const;
+        // The flag Cancelled() reads, for a job whose own loop watches an atomic flag.
+        const std::atomic<bool>& CancelFlag() const;
 
     private:
         friend class BackgroundRun;
@@ -51,6 +53,9 @@ public:
     bool Running() const { return worker != nullptr; }
     // Asks the job to stop; its result still comes to `done`.
     void Cancel();
+    // Asks the job to stop and waits for it: its result has come to `done` when this returns.
+    // For a window that must show the outcome before it does anything else (Esc during a run).
+    void Stop();
     bool CancelRequested() const { return cancelled; }
 
     // A test seam: the worker waits inside its `count`-th report of progress, after that
@@ -67,8 +72,14 @@ signals:
 private:
     bool StartJob(std::function<void(Step&)> job, std::function<void()> done);
     bool Report(qint64 done, qint64 total);
+    // Hands the ended job's result over, once: run by the worker's end, or by Stop().
+    void Finish(quint64 run);
 
     std::unique_ptr<QThread> worker;
+    std::function<void()> pendingDone;
+    // Counts the jobs started: the late end of a job Stop() has handed over already is not
+    // taken for the end of the job after it.
+    quint64 runs = 0;
     std::atomic<bool> cancelled = false;
     // The latest progress; a report already on its way to the window is not sent again, so a
     // fast job does not flood the window's event queue.

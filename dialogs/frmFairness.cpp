@@ -20,13 +20,10 @@
 #include <QFileDialog>
 #include <QLocale>
 #include <QShortcut>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
 
-// Often enough for a bar that moves smoothly, rarely enough to cost the run nothing.
-constexpr int kProgressMilliseconds = 50;
 const QString kSection = QStringLiteral("fairness");
 
 QString Thousands(qint64 value) {
@@ -57,8 +54,8 @@ frmFairness::frmFairness(PoolForm& myPools, std::function<SettingsFiles()> setti
     connect(ui->cmdHelp, &QPushButton::clicked, this, &frmFairness::cmdHelp_Click);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &frmFairness::cmdHelp_Click);
-    progressTimer.setInterval(kProgressMilliseconds);
-    connect(&progressTimer, &QTimer::timeout, this, &frmFairness::ShowProgress);
+    connect(&run, &BackgroundRun::Progressed, this,
+            [this](qint64 done, qint64) { ui->prgRun->setValue(int(done)); });
 
     Form_Load();
 }
@@ -111,8 +108,6 @@ void frmFairness::cmdRun_Click() {
 }
 
 void frmFairness::StartRun(const Game& game, qint64 draws) {
-    cancel = false;
-    drawsDone = 0;
     runPools = QuickPicker::PoolsText(game);
     // What was shown belongs to another run; nothing of it may pass for this one's.
     shown.reset();
@@ -123,36 +118,21 @@ void frmFairness::StartRun(const Game& game, qint64 draws) {
     ui->prgRun->setValue(0);
     SetRunning(true);
     runClock.start();
-    const quint64 run = ++currentRun;
-    worker.reset(QThread::create([this, game, draws, draw = runDraws] {
-        Fairness::RunControl control;
-        control.cancel = &cancel;
-        control.progress = [this](qint64 done) {
-            drawsDone.store(done, std::memory_order_relaxed);
-        };
-        runCounts = draw(game, draws, control);
-    }));
-    connect(worker.get(), &QThread::finished, this, [this, run] { RunFinished(run); });
-    worker->start();
-    progressTimer.start();
+    run.Start<Fairness::DrawCounts>(
+        [game, draws, draw = runDraws](BackgroundRun::Step& step) {
+            Fairness::RunControl control;
+            control.cancel = &step.CancelFlag();
+            control.progress = [&step, draws](qint64 done) { step.Progress(done, draws); };
+            return draw(game, draws, control);
+        },
+        [this](Fairness::DrawCounts&& counts) { RunFinished(std::move(counts)); });
 }
 
 void frmFairness::StopRun() {
-    if (!worker)
-        return;
-    cancel = true;
-    worker->wait();
-    RunFinished(currentRun);
+    run.Stop();
 }
 
-void frmFairness::RunFinished(quint64 run) {
-    // The queued signal of a run already wound up by StopRun, perhaps with another run
-    // started since, has nothing left to hand over.
-    if (run != currentRun || !worker)
-        return;
-    worker->wait();
-    worker.reset();
-    progressTimer.stop();
+void frmFairness::RunFinished(Fairness::DrawCounts&& runCounts) {
     SetRunning(false);
     if (runCounts.cancelled) {
         ui->prgRun->setValue(0);
@@ -170,10 +150,6 @@ void frmFairness::RunFinished(quint64 run) {
     }
     ui->cmdSave->setEnabled(shown.has_value());
     emit runEnded();
-}
-
-void frmFairness::ShowProgress() {
-    ui->prgRun->setValue(int(drawsDone.load(std::memory_order_relaxed)));
 }
 
 void frmFairness::SetRunning(bool running) {

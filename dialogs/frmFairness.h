@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/BackgroundRun.h"
 #include "dialogs/GameChoice.h"
 #include "dialogs/WindowChoices.h"
 #include "fairness/DrawCounts.h"
@@ -10,14 +11,11 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QString>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QThread;
 
 namespace Ui {
 class frmFairness;
@@ -51,7 +49,7 @@ public:
                                                         const Fairness::RunControl& control)>;
     void SetRunDraws(RunDraws draws) { runDraws = std::move(draws); }
 
-    bool Running() const { return worker != nullptr; }
+    bool Running() const { return run.Running(); }
 
     void cmdRun_Click();
     void cmdCancel_Click();
@@ -78,8 +76,7 @@ private:
     void Form_Unload();
     void StartRun(const Game& game, qint64 draws);
     void StopRun();
-    void RunFinished(quint64 run);
-    void ShowProgress();
+    void RunFinished(Fairness::DrawCounts&& runCounts);
     void SetRunning(bool running);
     void ShowCharts();
     void ShowResults();
@@ -90,17 +87,10 @@ private:
     SavePathAsker savePathAsker;
     RunDraws runDraws;
 
-    std::unique_ptr<QThread> worker;
-    // Counts the runs started; the worker's end is handed over only to the run that started
-    // it, so the late signal of a stopped run cannot end the one after it.
-    quint64 currentRun = 0;
-    std::atomic<bool> cancel = false;
-    std::atomic<qint64> drawsDone = 0;
-    QTimer progressTimer;
+    BackgroundRun run;
     QElapsedTimer runClock;
     QString runTitle;
     QString runPools;
-    Fairness::DrawCounts runCounts; // written by the worker, read once it has ended
     std::optional<Fairness::DrawCounts> shown;
     QString shownTitle;
     QString shownPools;
