@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <memory_resource>
 #include <unordered_set>
 #include <vector>
 
@@ -321,7 +322,11 @@ DrawReport StreamLines(const LineRules& rules, qsizetype count, const LineDraw& 
 
     // At least half of all lines are free at every step, so a new line comes up within two
     // draws on average. The bound only stops a draw that keeps giving the same lines.
-    std::unordered_set<PackedLine, PackedLineHash> seen;
+    // The set's entries come from one growing buffer, freed at once at the end. With an
+    // allocation and a free for each, a million lines of 6 from 49 took 2.6x to 3.4x as long
+    // as the plain Fisher-Yates writer (limit 3x); from the buffer, 2.0x to 2.3x.
+    std::pmr::monotonic_buffer_resource entries;
+    std::pmr::unordered_set<PackedLine, PackedLineHash> seen(&entries);
     seen.reserve(static_cast<std::size_t>(count));
     std::vector<qint16> line(static_cast<std::size_t>(rules.NumbersPerLine()));
     const qsizetype attemptLimit = 64 * count + 1024;
