@@ -324,7 +324,7 @@ DrawReport StreamLines(const LineRules& rules, qsizetype count, const LineDraw& 
     // draws on average. The bound only stops a draw that keeps giving the same lines.
     // The set's entries come from one growing buffer, freed at once at the end. With an
     // allocation and a free for each, a million lines of 6 from 49 took 2.6x to 3.4x as long
-    // as the plain Fisher-Yates writer (limit 3x); from the buffer, 2.0x to 2.3x.
+    // as the plain Fisher-Yates writer (limit 3x); from the buffer, 1.75x to 2.83x.
     std::pmr::monotonic_buffer_resource entries;
     std::pmr::unordered_set<PackedLine, PackedLineHash> seen(&entries);
     seen.reserve(static_cast<std::size_t>(count));
