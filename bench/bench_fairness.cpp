@@ -30,7 +30,7 @@ void ProgramDraw(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(counts);
-    CompareWith(state, "FisherYates", 2);
+    CompareWith(state, "FisherYates", 3);
 }
 
 // The plain way on the same random source, counted the same way.

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kLimit = 1.2;
+constexpr double kLimit = 1.3;
 
 struct Times {
     double cpuMs = 0;

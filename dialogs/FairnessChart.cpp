@@ -42,7 +42,7 @@ QFont AxisTitleFont() {
 
 } // namespace
 
-QChartView* BuildChart(const Fairness::PoolCounts& pool, qint64 draws) {
+QWidget* Build(const Fairness::PoolCounts& pool, qint64 draws) {
     const qint32 size = pool.pool.size;
     const double expected = Fairness::ExpectedCount(pool, draws);
     const bool differences = ShowsDifferences(pool, draws);
@@ -137,8 +137,3 @@ QChartView* BuildChart(const Fairness::PoolCounts& pool, qint64 draws) {
 }
 
 } // namespace FairnessChart
-
-extern "C" Q_DECL_EXPORT QWidget* orv_build_fairness_chart(const Fairness::PoolCounts& pool,
-                                                           qint64 draws) {
-    return FairnessChart::BuildChart(pool, draws);
-}

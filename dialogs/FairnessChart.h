@@ -28,15 +28,7 @@ inline bool ShowsDifferences(const Fairness::PoolCounts& pool, qint64 draws) {
 }
 
 // A bar per number (its count, or its difference from the expected count) and the expected
-// count as a line across, with both axes titled: a chart view. The charts are drawn by a
-// module loaded with the first of them (see FairnessChartModule.cpp); where it cannot be
-// loaded, a line saying why stands in the chart's place.
+// count as a line across, with both axes titled: a chart view.
 QWidget* Build(const Fairness::PoolCounts& pool, qint64 draws);
 
 } // namespace FairnessChart
-
-// The module's one entry point, looked up by this name when the module is loaded.
-extern "C" {
-using OrvBuildFairnessChart = QWidget* (*)(const Fairness::PoolCounts& pool, qint64 draws);
-}
-inline constexpr char kBuildFairnessChartSymbol[] = "orv_build_fairness_chart";

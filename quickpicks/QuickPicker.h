@@ -72,8 +72,8 @@ struct DrawReport {
 };
 
 // Draws count lines (1..kMaxLines) as DrawLines does, but hands each to the sink as soon as
-// it is drawn, so that a million lines never sit in memory: only a compact record of the
-// lines given so far is kept, to keep any two from being alike.
+// it is drawn, so that a million lines never sit in memory: only a record of the lines
+// given so far is kept, to keep any two from being alike.
 // A game that cannot be drawn gives no lines.
 DrawReport StreamLines(const Game& game, qsizetype count, const LineSink& sink);
 DrawReport StreamLines(const LineRules& rules, qsizetype count, const LineDraw& draw,

@@ -5,10 +5,6 @@
 #include <atomic>
 #include <chrono>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
 namespace {
 
 // splitmix64's output function: a cheap, well-mixed 64-bit bijection.
@@ -27,35 +23,22 @@ struct Generator {
     std::optional<qint64> frozenClock;
 };
 
-// A plain global rather than a function's static: no guard to test on every pick. Nothing
-// draws before main() starts.
-Generator theGenerator;
-
 Generator& TheGenerator() {
-    return theGenerator;
+    static Generator generator;
+    return generator;
 }
 
-// The mixed reading of the calling thread's outermost ClockHold. The runtime library is
-// always linked into the program itself, so the cheapest thread-local access is safe.
+// The mixed reading of the calling thread's outermost ClockHold.
 struct HeldReading {
     bool held = false;
     quint64 mixed = 0;
 };
-#if defined(__GNUC__)
-[[gnu::tls_model("initial-exec")]]
-#endif
 thread_local HeldReading heldReading;
 
-// The processor's time-stamp counter where there is one: the finest clock there is, read
-// in a fraction of the time the system clock takes, which matters at one reading per line.
 qint64 ClockTicks() {
-#if defined(__x86_64__) || defined(__i386__)
-    return static_cast<qint64>(__rdtsc());
-#else
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-#endif
 }
 
 quint64 MixedClockReading(const Generator& generator) {

@@ -1,6 +1,6 @@
 #include "store/SqliteDatabase.h"
 
-#include "store/SqliteLibrary.h"
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,13 +11,6 @@ SqliteDatabase::~SqliteDatabase() {
 
 bool SqliteDatabase::Open(const QString& path, Mode mode, int busyTimeoutMs) {
     Close();
-    QString missing;
-    m_Sql = SqliteLibrary::Get(&missing);
-    if (m_Sql == nullptr) {
-        m_LastCode = SQLITE_CANTOPEN;
-        m_LastError = missing;
-        return false;
-    }
     int flags = SQLITE_OPEN_NOMUTEX;
     QByteArray name = QFile::encodeName(path);
     switch (mode) {
@@ -35,33 +28,30 @@ bool SqliteDatabase::Open(const QString& path, Mode mode, int busyTimeoutMs) {
             "?immutable=1";
         break;
     }
-    const int code = m_Sql->open_v2(name.constData(), &m_Db, flags, nullptr);
+    const int code = sqlite3_open_v2(name.constData(), &m_Db, flags, nullptr);
     if (code != SQLITE_OK) {
         Fail(code);
         Close();
         return false;
     }
-    m_Sql->extended_result_codes(m_Db, 0);
-    m_Sql->busy_timeout(m_Db, busyTimeoutMs);
+    sqlite3_extended_result_codes(m_Db, 0);
+    sqlite3_busy_timeout(m_Db, busyTimeoutMs);
     return true;
 }
 
 void SqliteDatabase::Close() {
     if (m_Db)
-        m_Sql->close_v2(m_Db);
+        sqlite3_close_v2(m_Db);
     m_Db = nullptr;
 }
 
 bool SqliteDatabase::IsReadOnly() const {
-    return m_Db && m_Sql->db_readonly(m_Db, "main") == 1;
+    return m_Db && sqlite3_db_readonly(m_Db, "main") == 1;
 }
 
 void SqliteDatabase::Fail(int code) {
     m_LastCode = code & 0xff;
-    if (m_Sql == nullptr)
-        m_LastError = QStringLiteral("SQLite error %1").arg(code);
-    else
-        m_LastError = QString::fromUtf8(m_Db ? m_Sql->errmsg(m_Db) : m_Sql->errstr(code));
+    m_LastError = QString::fromUtf8(m_Db ? sqlite3_errmsg(m_Db) : sqlite3_errstr(code));
 }
 
 bool SqliteDatabase::Exec(const char* sql) {
@@ -69,7 +59,7 @@ bool SqliteDatabase::Exec(const char* sql) {
         Fail(SQLITE_MISUSE);
         return false;
     }
-    const int code = m_Sql->exec(m_Db, sql, nullptr, nullptr, nullptr);
+    const int code = sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) {
         Fail(code);
         return false;
@@ -79,15 +69,15 @@ bool SqliteDatabase::Exec(const char* sql) {
 
 void SqliteDatabase::ExecKeepingLastError(const char* sql) {
     if (m_Db)
-        m_Sql->exec(m_Db, sql, nullptr, nullptr, nullptr);
+        sqlite3_exec(m_Db, sql, nullptr, nullptr, nullptr);
 }
 
 qint64 SqliteDatabase::Changes() const {
-    return m_Db ? m_Sql->changes(m_Db) : 0;
+    return m_Db ? sqlite3_changes(m_Db) : 0;
 }
 
 qint64 SqliteDatabase::LastInsertRowId() const {
-    return m_Db ? m_Sql->last_insert_rowid(m_Db) : 0;
+    return m_Db ? sqlite3_last_insert_rowid(m_Db) : 0;
 }
 
 std::optional<QString> SqliteDatabase::QueryText(const char* sql) {
@@ -110,30 +100,28 @@ std::optional<qint64> SqliteDatabase::QueryInt(const char* sql) {
     return std::nullopt;
 }
 
-// A statement exists only on an open database, so the library is loaded whenever it
-// holds one; every call checks for a statement, as SQLite itself does.
-SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql)
-    : m_Db(db), m_Sql(db.Library()) {
+// Every call checks for a statement, as SQLite itself does.
+SqliteStatement::SqliteStatement(SqliteDatabase& db, const char* sql) : m_Db(db) {
     if (db.Handle() == nullptr) {
         db.Fail(SQLITE_MISUSE);
         return;
     }
-    const int code = m_Sql->prepare_v2(db.Handle(), sql, -1, &m_Stmt, nullptr);
+    const int code = sqlite3_prepare_v2(db.Handle(), sql, -1, &m_Stmt, nullptr);
     if (code != SQLITE_OK) {
         db.Fail(code);
-        m_Sql->finalize(m_Stmt);
+        sqlite3_finalize(m_Stmt);
         m_Stmt = nullptr;
     }
 }
 
 SqliteStatement::~SqliteStatement() {
     if (m_Stmt)
-        m_Sql->finalize(m_Stmt);
+        sqlite3_finalize(m_Stmt);
 }
 
 void SqliteStatement::Bind(int index, qint64 value) {
     if (m_Stmt)
-        m_Sql->bind_int64(m_Stmt, index, value);
+        sqlite3_bind_int64(m_Stmt, index, value);
 }
 
 void SqliteStatement::Bind(int index, const QString& value) {
@@ -142,23 +130,23 @@ void SqliteStatement::Bind(int index, const QString& value) {
 
 void SqliteStatement::Bind(int index, const QByteArray& utf8) {
     if (m_Stmt)
-        m_Sql->bind_text(m_Stmt, index, utf8.constData(), static_cast<int>(utf8.size()),
-                         SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_Stmt, index, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_TRANSIENT);
 }
 
 void SqliteStatement::BindUntilRun(int index, const QByteArray& utf8) {
     if (m_Stmt)
-        m_Sql->bind_text(m_Stmt, index, utf8.constData(), static_cast<int>(utf8.size()),
-                         SQLITE_STATIC);
+        sqlite3_bind_text(m_Stmt, index, utf8.constData(), static_cast<int>(utf8.size()),
+                          SQLITE_STATIC);
 }
 
 void SqliteStatement::BindNull(int index) {
     if (m_Stmt)
-        m_Sql->bind_null(m_Stmt, index);
+        sqlite3_bind_null(m_Stmt, index);
 }
 
 bool SqliteStatement::Step() {
-    const int code = m_Stmt ? m_Sql->step(m_Stmt) : SQLITE_MISUSE;
+    const int code = m_Stmt ? sqlite3_step(m_Stmt) : SQLITE_MISUSE;
     if (code == SQLITE_ROW)
         return true;
     m_Done = code == SQLITE_DONE;
@@ -176,25 +164,25 @@ bool SqliteStatement::Run() {
 
 void SqliteStatement::Reset() {
     if (m_Stmt) {
-        m_Sql->reset(m_Stmt);
-        m_Sql->clear_bindings(m_Stmt);
+        sqlite3_reset(m_Stmt);
+        sqlite3_clear_bindings(m_Stmt);
     }
     m_Done = false;
 }
 
 qint64 SqliteStatement::Int(int column) const {
-    return m_Stmt ? m_Sql->column_int64(m_Stmt, column) : 0;
+    return m_Stmt ? sqlite3_column_int64(m_Stmt, column) : 0;
 }
 
 QString SqliteStatement::Text(int column) const {
     if (!m_Stmt)
         return QString();
-    const auto* text = reinterpret_cast<const char*>(m_Sql->column_text(m_Stmt, column));
-    return text ? QString::fromUtf8(text, m_Sql->column_bytes(m_Stmt, column)) : QString();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_Stmt, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_Stmt, column)) : QString();
 }
 
 bool SqliteStatement::IsNull(int column) const {
-    return !m_Stmt || m_Sql->column_type(m_Stmt, column) == SQLITE_NULL;
+    return !m_Stmt || sqlite3_column_type(m_Stmt, column) == SQLITE_NULL;
 }
 
 SqliteTransaction::SqliteTransaction(SqliteDatabase& db) : m_Db(db) {

@@ -7,7 +7,6 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-struct SqliteLibrary;
 
 // A thin hold on one SQLite connection: open, run, prepare, read typed values and the
 // last error. The SQL itself lives with the store's queries; nothing outside store/ sees
@@ -48,14 +47,12 @@ public:
     qint64 LastInsertRowId() const;
 
     sqlite3* Handle() const { return m_Db; }
-    const SqliteLibrary* Library() const { return m_Sql; }
     void Fail(int code);
     // Runs a statement whose failure changes nothing the caller could act on (a rollback
     // after an error), keeping the error that led to it.
     void ExecKeepingLastError(const char* sql);
 
 private:
-    const SqliteLibrary* m_Sql = nullptr;
     sqlite3* m_Db = nullptr;
     int m_LastCode = 0;
     QString m_LastError;
@@ -93,7 +90,6 @@ public:
 
 private:
     SqliteDatabase& m_Db;
-    const SqliteLibrary* m_Sql;
     sqlite3_stmt* m_Stmt = nullptr;
     bool m_Done = false;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -119,10 +120,21 @@ std::optional<TicketWins> CheckStoredTickets(TicketStore& store, const GameList&
         claimed.insert({mark.ticket, mark.date, mark.sequence});
     for (TicketWin& win : found.wins)
         win.claimed = claimed.count({win.ticket, win.date, win.sequence}) != 0;
-    std::stable_sort(
-        found.wins.begin(), found.wins.end(), [](const TicketWin& a, const TicketWin& b) {
-            return std::tie(a.date, a.sequence, a.ticket) < std::tie(b.date, b.sequence, b.ticket);
-        });
+    // The order is found on indices and the wins copied once: moving the wins themselves
+    // inside the sort makes GCC 12's optimiser warn of uninitialised optional members.
+    std::vector<qsizetype> order(static_cast<std::size_t>(found.wins.size()));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<qsizetype>(i);
+    std::stable_sort(order.begin(), order.end(), [&found](qsizetype a, qsizetype b) {
+        const TicketWin& x = found.wins[a];
+        const TicketWin& y = found.wins[b];
+        return std::tie(x.date, x.sequence, x.ticket) < std::tie(y.date, y.sequence, y.ticket);
+    });
+    QList<TicketWin> sorted;
+    sorted.reserve(found.wins.size());
+    for (const qsizetype at : order)
+        sorted.append(found.wins[at]);
+    found.wins = std::move(sorted);
     return found;
 }
 

@@ -168,14 +168,7 @@ EOF
 version="$("${as_user[@]}" DISPLAY= "$root/usr/bin/orvanta" --version 2>&1)" || fail "--version failed: $version"
 [ "$version" = "orvanta $(dpkg-deb -f "$deb" Version)" ] || fail "--version printed \"$version\""
 
-# The Fairness Check's charts are a module the program loads from beside itself; it must be
-# installed where the program looks, and load with the libraries the package depends on.
-module="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/orvanta/orvanta_charts.so"
-[ -f "$module" ] || fail "the chart module is not installed at ${module#"$root"}"
-/usr/bin/python3 -c 'import ctypes, sys; ctypes.CDLL(sys.argv[1]).orv_build_fairness_chart' \
-  "$module" || fail "the chart module does not load"
-
-# The tickets store loads SQLite when it first opens a database: the package must bring it.
+# The tickets store keeps its tickets in SQLite: the package must bring it.
 added="$("${as_user[@]}" "$root/usr/bin/orvanta-pick" tickets add --lottery uk-lotto-2015 \
   3 11 19 27 38 45 2>&1)" || fail "orvanta-pick could not keep a ticket: $added"
 listed="$("${as_user[@]}" "$root/usr/bin/orvanta-pick" tickets list 2>&1)" ||
@@ -185,10 +178,11 @@ case "$listed" in
   *) fail "the ticket kept was not listed: $listed" ;;
 esac
 
-# A results update needs the network library, the zip library, OpenSSL for the TLS plugin
-# and the system's certificates: the package must bring them all.
+# The Fairness Check's charts need the chart library and the tickets store SQLite; a results
+# update needs the network library, the zip library, OpenSSL for the TLS plugin and the
+# system's certificates: the package must bring them all.
 depends="$(dpkg-deb -f "$deb" Depends)"
-for needed in libqt6network6 libzip4 libssl3 ca-certificates; do
+for needed in libqt6network6 libqt6charts6 libsqlite3-0 libzip4 libssl3 ca-certificates; do
   case "$depends" in
     *"$needed"*) ;;
     *) fail "the package does not depend on $needed: $depends" ;;

@@ -246,15 +246,14 @@ private slots:
         }
     }
 
-    // The record of the lines given takes the least room the pool allows: a bit per line, a
-    // table of line keys, or for a draw outside its pool the lines themselves. Each keeps
-    // every line apart from the others.
+    // The lines given are kept apart in pools of every shape: a single pool, two pools, the
+    // widest lines there are, and digits that repeat in the order they are drawn.
     void everyRecordOfGivenLinesKeepsThemApart_data() {
         QTest::addColumn<QString>("key"); // a lottery's; empty for a pool of one's own
         QTest::addColumn<QList<int>>("entries");
         QTest::addColumn<int>("asked");
-        QTest::addRow("a bit per line") << QString() << QList<int>{6, 49, 0, 0} << 200000;
-        QTest::addRow("a table of keys") << QString() << QList<int>{5, 69, 1, 26} << 30000;
+        QTest::addRow("one pool") << QString() << QList<int>{6, 49, 0, 0} << 200000;
+        QTest::addRow("two pools") << QString() << QList<int>{5, 69, 1, 26} << 30000;
         QTest::addRow("the largest pools") << QString() << QList<int>{9, 99, 2, 99} << 20000;
         QTest::addRow("repeats in draw order") << "play4" << QList<int>() << 4000;
     }
