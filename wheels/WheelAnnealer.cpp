@@ -303,6 +303,39 @@ bool WheelAnnealer::CompleteGreedily(const std::function<bool()>& stopped) {
     return true;
 }
 
+qint64 WheelAnnealer::NewlyMet(const WheelMask& ticket) const {
+    qint64 gain = 0;
+    ForEachMetSet(ticket, [&](qint64 rank) { gain += meets_[std::size_t(rank)] == 0; });
+    return gain;
+}
+
+void WheelAnnealer::AddMostMeetingTicket(bool every, int tries) {
+    const WheelMask all = WheelMask::Below(params_.v);
+    WheelMask best;
+    qint64 most = -1;
+    if (every || unmet_.empty()) {
+        int numbers[128];
+        const int count = Members(all, numbers);
+        ForEachCombination(numbers, count, width_, WheelMask{}, [&](const WheelMask& ticket) {
+            if (const qint64 gain = NewlyMet(ticket); gain > most) {
+                most = gain;
+                best = ticket;
+            }
+        });
+    } else {
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            WheelMask ticket = Unrank(unmet_[std::size_t(Below(int(unmet_.size())))]);
+            while (ticket.Count() < width_)
+                ticket.Add(RandomMember(all & ~ticket));
+            if (const qint64 gain = NewlyMet(ticket); gain > most) {
+                most = gain;
+                best = ticket;
+            }
+        }
+    }
+    AddTicket(best);
+}
+
 void WheelAnnealer::RemoveWeakestTicket() {
     // Among equals a random one: the first would always take tickets from the same end of a
     // sorted wheel and starve its smallest numbers.
@@ -411,9 +444,13 @@ void WheelAnnealer::Move() {
 }
 
 WheelTickets WheelAnnealer::Tickets() const {
+    return TicketsOf(masks_);
+}
+
+WheelTickets WheelAnnealer::TicketsOf(const std::vector<WheelMask>& masks) {
     WheelTickets tickets;
-    tickets.reserve(masks_.size());
-    for (const WheelMask& mask : masks_) {
+    tickets.reserve(masks.size());
+    for (const WheelMask& mask : masks) {
         WheelTicket ticket;
         int members[128];
         const int count = Members(mask, members);

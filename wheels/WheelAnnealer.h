@@ -47,6 +47,11 @@ public:
     // Adds tickets, each aimed at an unmet m-set, until none is unmet. False when `stopped`
     // says so first (it is asked before every ticket).
     bool CompleteGreedily(const std::function<bool()>& stopped);
+    // Adds the ticket meeting the most unmet m-sets: of every ticket there is when `every`
+    // (the first in order among equals), else of `tries` fillings of unmet m-sets at random.
+    // Looking at every ticket costs C(v, k) tickets' worth of m-sets, so only small designs
+    // can afford it.
+    void AddMostMeetingTicket(bool every, int tries);
     // Drops the ticket whose loss leaves the fewest m-sets unmet; the annealing goes on at
     // the temperature it had.
     void RemoveWeakestTicket();
@@ -63,6 +68,10 @@ public:
     // wheel may be thinned by many scans in a row with no move between.
     qint64 Effort() const { return moves_ + scanned_ / moveWork_; }
     WheelTickets Tickets() const;
+    // The tickets as they stand, cheap to copy: a search at a fixed size keeps the best it
+    // passes through without converting every one.
+    const std::vector<WheelMask>& Masks() const { return masks_; }
+    static WheelTickets TicketsOf(const std::vector<WheelMask>& masks);
 
 private:
     qint64 Rank(WheelMask set) const;
@@ -78,6 +87,7 @@ private:
     void Release(qint64 rank, qint32 ticket);
     std::size_t ChooseTicket(const WheelMask& target);
     void AddTicket(const WheelMask& ticket);
+    qint64 NewlyMet(const WheelMask& ticket) const;
     void RemoveTicketAt(std::size_t index);
     void Meet(qint64 rank);
     void Unmeet(qint64 rank);
