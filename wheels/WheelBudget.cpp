@@ -32,15 +32,20 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("WheelBudget", text);
 }
 
-bool EveryTicketAffordable(const WheelParams& params) {
+// The m-sets one ticket meets in t or more numbers.
+quint64 MetByOneTicket(const WheelParams& params) {
     const int width = params.TicketWidth();
-    const std::optional<quint64> tickets = Chances::Binomial(params.v, width);
-    quint64 perTicket = 0;
+    quint64 sets = 0;
     for (int j = params.t; j <= params.m; ++j) {
-        perTicket += Chances::Binomial(width, j).value_or(0) *
-                     Chances::Binomial(params.v - width, params.m - j).value_or(0);
+        sets += Chances::Binomial(width, j).value_or(0) *
+                Chances::Binomial(params.v - width, params.m - j).value_or(0);
     }
-    return tickets && *tickets <= kMostGreedyWork / std::max<quint64>(1, perTicket);
+    return sets;
+}
+
+bool EveryTicketAffordable(const WheelParams& params) {
+    const std::optional<quint64> tickets = Chances::Binomial(params.v, params.TicketWidth());
+    return tickets && *tickets <= kMostGreedyWork / std::max<quint64>(1, MetByOneTicket(params));
 }
 
 void Greedy(WheelAnnealer& annealer, const WheelParams& params, int tickets,
@@ -53,13 +58,15 @@ void Greedy(WheelAnnealer& annealer, const WheelParams& params, int tickets,
 // Anneals N tickets from `start` on each thread; the tickets with the fewest unmet m-sets
 // any thread passed through, the lowest thread first among equals.
 std::vector<WheelMask> AnnealAtSize(const WheelParams& params, const WheelTickets& start,
-                                    qint64 movesPerThread, int threads, quint64 seed,
-                                    SearchRun& run) {
+                                    qint64 fewestUnmet, qint64 movesPerThread, int threads,
+                                    quint64 seed, SearchRun& run) {
     struct Best {
         std::vector<WheelMask> masks;
         qint64 unmet = std::numeric_limits<qint64>::max();
     };
     std::vector<Best> bests(static_cast<std::size_t>(threads));
+    // Set by the thread that reaches the fewest unmet m-sets possible, so that the others end.
+    std::atomic_bool reached{false};
     const auto work = [&](int index) {
         WheelAnnealer annealer(params, SplitMix(seed + quint64(index)), {});
         annealer.Load(start);
@@ -69,7 +76,8 @@ std::vector<WheelMask> AnnealAtSize(const WheelParams& params, const WheelTicket
         annealer.SetTemperatureShare(kShares[std::size_t(epoch) % std::size(kShares)]);
         qint64 counted = 0;
         qint64 lastGain = 0;
-        while (annealer.Unmet() > 0 && !run.Stopped()) {
+        while (annealer.Unmet() > fewestUnmet && !reached.load(std::memory_order_relaxed) &&
+               !run.Stopped()) {
             if (movesPerThread > 0 && annealer.Moves() >= movesPerThread) {
                 run.NoteLimit();
                 break;
@@ -92,6 +100,8 @@ std::vector<WheelMask> AnnealAtSize(const WheelParams& params, const WheelTicket
                     run.Heartbeat();
             }
         }
+        if (best.unmet <= fewestUnmet)
+            reached = true;
         run.AddMoves(annealer.Moves() - counted);
     };
     if (threads == 1) {
@@ -218,7 +228,12 @@ BudgetWheelResult BuildBudgetWheel(const WheelParams& params, int tickets,
     qint64 moves = 0;
     if (options.moves > 0)
         moves = std::max<qint64>(1, options.moves - (searchWhole ? half.moves : 0));
-    const std::vector<WheelMask> best = AnnealAtSize(params, start, moves, threads, seed, run);
+    // No N tickets meet more than N times what one ticket meets: tickets of a covering that
+    // share no t numbers stop the search there.
+    const quint64 most = MetByOneTicket(params) * quint64(tickets);
+    const qint64 fewestUnmet = most >= quint64(result.total) ? 0 : result.total - qint64(most);
+    const std::vector<WheelMask> best =
+        AnnealAtSize(params, start, fewestUnmet, moves, threads, seed, run);
     // The best the annealing passed through, its start among them: never fewer m-sets met
     // than the greedy tickets.
     return finish(WheelAnnealer::TicketsOf(best));
