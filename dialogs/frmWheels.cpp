@@ -12,7 +12,10 @@
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
 #include "runtime/WindowLook.h"
+#include "wheels/WheelBound.h"
+#include "wheels/WheelBudget.h"
 #include "wheels/WheelFormat.h"
+#include "wheels/WheelGuarantees.h"
 #include "wheels/WheelSearch.h"
 
 #include <QClipboard>
@@ -65,6 +68,7 @@ frmWheels::frmWheels(PoolForm& myPools, std::function<SettingsFiles()> settingsF
         wantedGuarantee = ui->cboGuarantee->currentData();
         ClearResult();
     });
+    connect(ui->txtTickets, &QSpinBox::valueChanged, this, [this] { ClearResult(); });
     connect(ui->txtNumbers, &QLineEdit::textEdited, this, &frmWheels::txtNumbers_Change);
     connect(ui->cmdBuild, &QPushButton::clicked, this, &frmWheels::cmdBuild_Click);
     connect(ui->cmdStop, &QPushButton::clicked, this, &frmWheels::cmdStop_Click);
@@ -83,6 +87,7 @@ frmWheels::frmWheels(PoolForm& myPools, std::function<SettingsFiles()> settingsF
 frmWheels::~frmWheels() {
     // The search holds pointers into this window (the cancel flag), so it must end first.
     StopBuild();
+    StopEstimates();
 }
 
 void frmWheels::Form_Load() {
@@ -90,6 +95,9 @@ void frmWheels::Form_Load() {
     games->Choose(key);
     ui->txtSeconds->setValue(choices.Number(QStringLiteral("seconds"), ui->txtSeconds->minimum(),
                                             ui->txtSeconds->maximum(), ui->txtSeconds->value()));
+    // Off at every opening: a budget kept from last time would quietly build fewer tickets
+    // than a whole wheel.
+    ui->txtTickets->setMaximum(kMostBudgetTickets);
     ChoosePool(GameChoice::Refusals::Quiet);
     ShowPool();
     // Numbers kept for a game that is gone would mean nothing in the game chosen instead.
@@ -205,9 +213,9 @@ void frmWheels::ShowPool() {
     // The tab order follows the eye: the game, the grid (one stop, the arrow keys move within
     // it), then on down the window.
     for (QWidget* next : std::initializer_list<QWidget*>{
-             ui->txtNumbers, ui->cboGuarantee, ui->txtSeconds, ui->cmdBuild, ui->cmdStop,
-             ui->grdTickets, ui->cmdCopy, ui->cmdSave, ui->cmdSaveTickets, ui->cmdPrint,
-             ui->cmdHelp, ui->cmdClose}) {
+             ui->txtNumbers, ui->cboGuarantee, ui->txtTickets, ui->txtSeconds, ui->cmdBuild,
+             ui->cmdStop, ui->grdTickets, ui->cmdCopy, ui->cmdSave, ui->cmdSaveTickets,
+             ui->cmdPrint, ui->cmdHelp, ui->cmdClose}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -281,6 +289,7 @@ void frmWheels::ClearResult() {
     if (!built)
         return;
     built.reset();
+    builtBudget.reset();
     ShowTickets();
 }
 
@@ -288,19 +297,9 @@ void frmWheels::FillGuarantees() {
     const QVariant was = ui->cboGuarantee->currentData();
     ui->cboGuarantee->clear();
     if (pool) {
-        const int k = pool->main.drawn;
-        const int v = static_cast<int>(ChosenNumbers().size());
-        // Fewer numbers than a ticket holds need no wheel: one ticket plays them all.
-        if (v > k) {
-            for (int t = 2; t <= k; ++t) {
-                for (int m = t; m <= k; ++m) {
-                    const WheelParams params{v, k, t, m};
-                    if (!WheelParamsFault(params).isEmpty())
-                        continue;
-                    ui->cboGuarantee->addItem(tr("%1 if %2").arg(t).arg(m), QPoint(t, m));
-                }
-            }
-        }
+        for (const WheelGuarantee& g :
+             GuaranteesOnOffer(static_cast<int>(ChosenNumbers().size()), pool->main.drawn))
+            ui->cboGuarantee->addItem(tr("%1 if %2").arg(g.t).arg(g.m), QPoint(g.t, g.m));
     }
     // The player's own choice comes back once it is on offer again, as numbers are retyped.
     int index = wantedGuarantee.isValid() ? ui->cboGuarantee->findData(wantedGuarantee) : -1;
@@ -309,6 +308,74 @@ void frmWheels::FillGuarantees() {
     ui->cboGuarantee->setCurrentIndex(index >= 0 ? index : 0);
     ui->cboGuarantee->setEnabled(ui->cboGuarantee->count() > 0);
     ui->cmdBuild->setEnabled(!IsBuilding() && ui->cboGuarantee->count() > 0);
+    UpdateEstimates();
+}
+
+void frmWheels::UpdateEstimates() {
+    const int v = static_cast<int>(ChosenNumbers().size());
+    const int k = pool ? pool->main.drawn : 0;
+    const std::vector<WheelGuarantee> offered =
+        pool ? GuaranteesOnOffer(v, k) : std::vector<WheelGuarantee>{};
+    // A wheel on show, or one being built, says what it costs itself.
+    if (built || IsBuilding() || offered.empty()) {
+        StopEstimates();
+        estimatesFor = {};
+        estimateTexts.clear();
+        ShowEstimates();
+        return;
+    }
+    if (estimatesFor == QPoint(v, k) && !estimateTexts.isEmpty())
+        return;
+    StopEstimates();
+    estimatesFor = QPoint(v, k);
+    estimateTexts.clear();
+    std::vector<qint64> bounds;
+    for (const WheelGuarantee& g : offered) {
+        bounds.push_back(WheelLowerBound({v, k, g.t, g.m}));
+        estimateTexts << GuaranteeCostText(g, bounds.back(), 0);
+    }
+    ShowEstimates();
+    auto stop = std::make_shared<std::atomic_bool>(false);
+    estimateStop = stop;
+    const int run = ++estimateRun;
+    // A short search for each is a few tenths of a second, too long for the window's thread.
+    estimator = QThread::create([this, stop, run, v, k, offered, bounds] {
+        for (std::size_t i = 0; i < offered.size() && !stop->load(); ++i) {
+            const WheelGuarantee g = offered[i];
+            const qint64 about = QuickWheelSize({v, k, g.t, g.m}, stop.get());
+            if (stop->load())
+                return;
+            const QString text = GuaranteeCostText(g, bounds[i], about);
+            QMetaObject::invokeMethod(
+                this,
+                [this, run, i, text] {
+                    if (run != estimateRun || qsizetype(i) >= estimateTexts.size())
+                        return;
+                    estimateTexts[qsizetype(i)] = text;
+                    ShowEstimates();
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    estimator->start();
+}
+
+void frmWheels::StopEstimates() {
+    if (!estimator)
+        return;
+    // The short searches notice the stop within a move, so the wait is brief.
+    *estimateStop = true;
+    estimator->wait();
+    delete estimator;
+    estimator = nullptr;
+}
+
+void frmWheels::ShowEstimates() {
+    ui->lblEstimates->setText(estimateTexts.isEmpty()
+                                  ? QString()
+                                  : tr("Tickets each guarantee takes: %1.")
+                                        .arg(estimateTexts.join(QStringLiteral("; "))));
+    ui->lblEstimates->setVisible(!estimateTexts.isEmpty());
 }
 
 void frmWheels::cmdBuild_Click() {
@@ -332,15 +399,30 @@ void frmWheels::cmdBuild_Click() {
     };
     auto result = std::make_shared<WheelResult>();
     pending = result;
-    worker = QThread::create([params, options, result] { *result = BuildWheel(params, options); });
+    const int budget = ui->txtTickets->value();
+    buildingBudget = budget > 0;
+    if (buildingBudget) {
+        auto budgetResult = std::make_shared<BudgetWheelResult>();
+        pendingBudget = budgetResult;
+        worker = QThread::create([params, budget, options, result, budgetResult] {
+            *budgetResult = BuildBudgetWheel(params, budget, options);
+            *result = WheelFormat::AsWheelResult(*budgetResult);
+        });
+    } else {
+        pendingBudget.reset();
+        worker =
+            QThread::create([params, options, result] { *result = BuildWheel(params, options); });
+    }
     connect(worker, &QThread::finished, this, &frmWheels::BuildEnded);
     // The last wheel goes, so nothing on show belongs to other numbers than the ones searched.
     built.reset();
+    builtBudget.reset();
+    StopEstimates();
     ShowTickets();
     ui->lblProgress->setText(tr("Searching..."));
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{ui->cmdBuild, ui->cboLottery, ui->fraNumbers,
-                                         ui->txtNumbers, ui->cboGuarantee, ui->txtSeconds})
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             ui->cmdBuild, ui->cboLottery, ui->fraNumbers, ui->txtNumbers, ui->cboGuarantee,
+             ui->txtTickets, ui->txtSeconds})
         widget->setEnabled(false);
     ui->cmdStop->setEnabled(true);
     ui->cmdStop->setFocus();
@@ -350,12 +432,14 @@ void frmWheels::cmdBuild_Click() {
 void frmWheels::ShowProgress(const WheelProgress& progress) {
     if (!IsBuilding())
         return;
+    // A budget's size is fixed: only the time tells how it goes.
     ui->lblProgress->setText(
-        progress.bestSize > 0 ? tr("Searching: best so far %1 tickets (at least %2 needed), %3 s")
-                                    .arg(progress.bestSize)
-                                    .arg(progress.lowerBound)
-                                    .arg(progress.seconds, 0, 'f', 1)
-                              : tr("Searching: %1 s").arg(progress.seconds, 0, 'f', 1));
+        progress.bestSize > 0 && !buildingBudget
+            ? tr("Searching: best so far %1 tickets (at least %2 needed), %3 s")
+                  .arg(progress.bestSize)
+                  .arg(progress.lowerBound)
+                  .arg(progress.seconds, 0, 'f', 1)
+            : tr("Searching: %1 s").arg(progress.seconds, 0, 'f', 1));
 }
 
 void frmWheels::cmdStop_Click() {
@@ -378,8 +462,10 @@ void frmWheels::BuildEnded() {
     worker->deleteLater();
     worker = nullptr;
     built = std::move(pending);
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             ui->cboLottery, ui->fraNumbers, ui->txtNumbers, ui->cboGuarantee, ui->txtSeconds})
+    builtBudget = std::move(pendingBudget);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{ui->cboLottery, ui->fraNumbers, ui->txtNumbers,
+                                         ui->cboGuarantee, ui->txtTickets, ui->txtSeconds})
         widget->setEnabled(true);
     ui->cmdStop->setEnabled(false);
     FillGuarantees();
@@ -421,6 +507,30 @@ void frmWheels::ShowTickets() {
         ui->lblProgress->setText(built->error);
     } else if (built && shownTickets.isEmpty()) {
         ui->lblProgress->setText(tr("Stopped before the first wheel was complete."));
+    } else if (builtBudget) {
+        const BudgetWheelResult& b = *builtBudget;
+        if (b.stop == WheelStop::Cancelled)
+            ui->lblProgress->setText(tr("Stopped: the best tickets found so far are shown."));
+        else if (!b.Full() && b.stop == WheelStop::Limit)
+            ui->lblProgress->setText(
+                tr("The search used its %1 seconds; other tickets may meet more.").arg(timeLimit));
+        ui->lblSize->setText(WheelFormat::BudgetText(b));
+        const WheelParams& p = b.params;
+        ui->lblCheck->setText(
+            b.Full() ? tr("A whole wheel: if %1 of your %2 numbers are drawn, at least one ticket "
+                          "holds %3 of them. Checked against all %L4 ways %1 numbers can be drawn.")
+                           .arg(p.m)
+                           .arg(p.v)
+                           .arg(p.t)
+                           .arg(b.total)
+                     : tr("Not a whole wheel: %L1 of the %L2 ways %3 of your numbers can be drawn "
+                          "leave every ticket short of %4, and a whole wheel takes at least %5 "
+                          "tickets.")
+                           .arg(b.total - b.met)
+                           .arg(b.total)
+                           .arg(p.m)
+                           .arg(p.t)
+                           .arg(b.lowerBound));
     } else if (built) {
         const WheelParams& p = built->params;
         if (built->stop == WheelStop::Cancelled)
@@ -455,6 +565,7 @@ void frmWheels::ShowTickets() {
         ui->lblCheck->setText(check);
     }
     ShowChances();
+    UpdateEstimates();
     ui->cmdCopy->setEnabled(!shownTickets.isEmpty());
     ui->cmdSave->setEnabled(!shownTickets.isEmpty());
     ui->cmdSaveTickets->setEnabled(!shownTickets.isEmpty());

@@ -20,6 +20,7 @@ class NumberGridKeys;
 class SetChancesLabel;
 class QAbstractButton;
 class QThread;
+struct BudgetWheelResult;
 struct WheelProgress;
 struct WheelResult;
 
@@ -92,6 +93,11 @@ private:
     void NumberToggled();
     void ShowChoice();
     void FillGuarantees();
+    // Before Build, what each guarantee on offer costs: its bound at once, and the size a
+    // short search finds as each search ends, on a thread of its own.
+    void UpdateEstimates();
+    void StopEstimates();
+    void ShowEstimates();
     void ShowProgress(const WheelProgress& progress);
     void BuildEnded();
     void ShowTickets();
@@ -116,12 +122,24 @@ private:
     QThread* worker = nullptr;
     std::atomic_bool cancel{false};
     std::shared_ptr<WheelResult> pending;
+    std::shared_ptr<BudgetWheelResult> pendingBudget;
+    bool buildingBudget = false;
     QList<int> builtOver;
     QString builtFor; // the game the wheel was built for, whatever is chosen since
     QString builtForTitle;
     QString databasePath;
     std::shared_ptr<WheelResult> built;
+    // The budget wheel on show, when the build asked for a count of tickets.
+    std::shared_ptr<BudgetWheelResult> builtBudget;
     QList<QList<int>> shownTickets;
     std::optional<Game> builtGame;
     SetChancesLabel* chances = nullptr; // the exact chances of the wheel on show
+
+    QThread* estimator = nullptr;
+    std::shared_ptr<std::atomic_bool> estimateStop;
+    // Counts the estimates started, so that a late answer for numbers since changed is
+    // dropped.
+    int estimateRun = 0;
+    QPoint estimatesFor; // v and k of the estimates on show
+    QStringList estimateTexts;
 };

@@ -180,9 +180,14 @@ void Finish(WheelResult& result, const WheelOptions& options, SearchRun& run) {
             result.stop = WheelStop::ReachedBound;
         else
             result.stop = run.Limited() ? WheelStop::Limit : WheelStop::Exhausted;
-        result.verdict = VerifyWheel(result.params, result.tickets, options.cancel);
-        if (result.verdict.cancelled)
-            result.stop = WheelStop::Cancelled;
+        if (options.prove) {
+            result.verdict = VerifyWheel(result.params, result.tickets, options.cancel);
+            if (result.verdict.cancelled)
+                result.stop = WheelStop::Cancelled;
+        } else {
+            result.verdict.total = SubsetCount(result.params.v, result.params.m);
+            result.verdict.cancelled = true;
+        }
     }
     result.moves = run.Moves();
     result.seconds = run.Elapsed();
