@@ -57,11 +57,11 @@ void Greedy(WheelAnnealer& annealer, const WheelParams& params, int tickets,
 
 // Anneals N tickets from `start` on each thread; the tickets with the fewest unmet m-sets
 // any thread passed through, the lowest thread first among equals.
-std::vector<WheelMask> AnnealAtSize(const WheelParams& params, const WheelTickets& start,
-                                    qint64 fewestUnmet, qint64 movesPerThread, int threads,
-                                    quint64 seed, SearchRun& run) {
+std::vector<NumberMask> AnnealAtSize(const WheelParams& params, const WheelTickets& start,
+                                     qint64 fewestUnmet, qint64 movesPerThread, int threads,
+                                     quint64 seed, SearchRun& run) {
     struct Best {
-        std::vector<WheelMask> masks;
+        std::vector<NumberMask> masks;
         qint64 unmet = std::numeric_limits<qint64>::max();
     };
     std::vector<Best> bests(static_cast<std::size_t>(threads));
@@ -232,7 +232,7 @@ BudgetWheelResult BuildBudgetWheel(const WheelParams& params, int tickets,
     // share no t numbers stop the search there.
     const quint64 most = MetByOneTicket(params) * quint64(tickets);
     const qint64 fewestUnmet = most >= quint64(result.total) ? 0 : result.total - qint64(most);
-    const std::vector<WheelMask> best =
+    const std::vector<NumberMask> best =
         AnnealAtSize(params, start, fewestUnmet, moves, threads, seed, run);
     // The best the annealing passed through, its start among them: never fewer m-sets met
     // than the greedy tickets.

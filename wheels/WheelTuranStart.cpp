@@ -99,7 +99,7 @@ WheelTickets TuranWheel(const WheelParams& params, PartBudget budget, int thread
                         const WheelOptions& options, SearchRun& run) {
     const WheelParams triples{params.v, params.k, params.t, params.t};
     const int v = params.v;
-    const WheelAnnealer::Needed needed = [v](const WheelMask& set) {
+    const WheelAnnealer::Needed needed = [v](const NumberMask& set) {
         return InTuranTriples(v, set);
     };
     WheelTickets start = GreedyStart(triples, seed, run, needed);
