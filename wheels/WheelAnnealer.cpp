@@ -311,10 +311,12 @@ qint64 WheelAnnealer::NewlyMet(const NumberMask& ticket) const {
 }
 
 void WheelAnnealer::AddMostMeetingTicket(bool every, int tries) {
+    if (unmet_.empty())
+        return;
     const NumberMask all = NumberMask::Below(params_.v);
     NumberMask best;
     qint64 most = -1;
-    if (every || unmet_.empty()) {
+    if (every) {
         int numbers[128];
         const int count = Members(all, numbers);
         ForEachCombination(numbers, count, width_, NumberMask{}, [&](const NumberMask& ticket) {

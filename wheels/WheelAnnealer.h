@@ -50,7 +50,7 @@ public:
     // Adds the ticket meeting the most unmet m-sets: of every ticket there is when `every`
     // (the first in order among equals), else of `tries` fillings of unmet m-sets at random.
     // Looking at every ticket costs C(v, k) tickets' worth of m-sets, so only small designs
-    // can afford it.
+    // can afford it. Nothing is added once every m-set is met.
     void AddMostMeetingTicket(bool every, int tries);
     // Drops the ticket whose loss leaves the fewest m-sets unmet; the annealing goes on at
     // the temperature it had.

@@ -18,9 +18,9 @@ using namespace WheelSearchInternal;
 
 namespace {
 
-// The m-sets greedy choice may look at for one ticket when it weighs every ticket there is:
-// about a tenth of a second's work. Beyond it, fillings of unmet m-sets at random.
-constexpr quint64 kMostGreedyWork = 20'000'000;
+// The m-sets greedy choice may look at for all N tickets when it weighs every ticket there is
+// for each: about a second's work. Beyond it, fillings of unmet m-sets at random.
+constexpr quint64 kMostGreedyWork = 200'000'000;
 constexpr int kGreedyTries = 64;
 
 // The temperature shares the threads take in turn; a stalled thread moves to the next and
@@ -43,16 +43,19 @@ quint64 MetByOneTicket(const WheelParams& params) {
     return sets;
 }
 
-bool EveryTicketAffordable(const WheelParams& params) {
+bool EveryTicketAffordable(const WheelParams& params, int count) {
     const std::optional<quint64> tickets = Chances::Binomial(params.v, params.TicketWidth());
-    return tickets && *tickets <= kMostGreedyWork / std::max<quint64>(1, MetByOneTicket(params));
+    return tickets && *tickets <= kMostGreedyWork / std::max<quint64>(1, MetByOneTicket(params)) /
+                                      quint64(std::max(1, count));
 }
 
+// N tickets, or fewer when they meet every m-set first. Once `stopped` says so the rest are
+// chosen from random fillings, which is quick: the N tickets are wanted even so.
 void Greedy(WheelAnnealer& annealer, const WheelParams& params, int tickets,
             const std::function<bool()>& stopped) {
-    const bool every = EveryTicketAffordable(params);
-    while (annealer.Size() < tickets && !stopped())
-        annealer.AddMostMeetingTicket(every, kGreedyTries);
+    const bool every = EveryTicketAffordable(params, tickets);
+    while (annealer.Size() < tickets && annealer.Unmet() > 0)
+        annealer.AddMostMeetingTicket(every && !stopped(), kGreedyTries);
 }
 
 // Anneals N tickets from `start` on each thread; the tickets with the fewest unmet m-sets
@@ -129,14 +132,6 @@ QString BudgetTicketsFault(int tickets) {
     return {};
 }
 
-WheelTickets GreedyBudgetTickets(const WheelParams& params, int tickets, quint64 seed) {
-    if (!WheelParamsFault(params).isEmpty() || !WheelAnnealer::Fits(params) || tickets < 1)
-        return {};
-    WheelAnnealer annealer(params, SplitMix(seed), {});
-    Greedy(annealer, params, tickets, [] { return false; });
-    return annealer.Tickets();
-}
-
 BudgetWheelResult BuildBudgetWheel(const WheelParams& params, int tickets,
                                    const WheelOptions& options) {
     BudgetWheelResult result;
@@ -210,7 +205,7 @@ BudgetWheelResult BuildBudgetWheel(const WheelParams& params, int tickets,
         run.CheckClock();
         return run.Stopped();
     });
-    if (run.Stopped() && greedy.Size() < tickets)
+    if (run.Cancelled())
         return finish({});
     WheelTickets start = greedy.Tickets();
     if (!whole.empty()) {
@@ -218,9 +213,15 @@ BudgetWheelResult BuildBudgetWheel(const WheelParams& params, int tickets,
         // than greedy tickets do.
         WheelAnnealer thinned(params, SplitMix(seed ^ 0x7A1ULL), {});
         thinned.Load(whole);
-        while (thinned.Size() > tickets)
+        // Each drop scans the wheel, seconds for a large lotto design: the clock is read
+        // at every one.
+        while (thinned.Size() > tickets) {
+            run.CheckClock();
+            if (run.Stopped())
+                break;
             thinned.RemoveWeakestTicket();
-        if (thinned.Unmet() < greedy.Unmet())
+        }
+        if (thinned.Size() == tickets && thinned.Unmet() < greedy.Unmet())
             start = thinned.Tickets();
     }
     if (options.progress)

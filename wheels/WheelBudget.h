@@ -42,8 +42,3 @@ QString BudgetTicketsFault(int tickets);
 // Designs too large to count every m-set of are refused.
 BudgetWheelResult BuildBudgetWheel(const WheelParams& params, int tickets,
                                    const WheelOptions& options);
-
-// N tickets chosen greedily, each the one meeting the most m-sets the ones before it leave
-// unmet: of every possible ticket where that can be afforded, else of random fillings of
-// unmet m-sets. Numbers 1..v, sorted. Empty when the design is too large to count.
-WheelTickets GreedyBudgetTickets(const WheelParams& params, int tickets, quint64 seed);
