@@ -4,6 +4,7 @@
 
 #include "dialogs/ChooseSaveFile.h"
 #include "dialogs/DialogFlags.h"
+#include "dialogs/GuaranteeEstimates.h"
 #include "dialogs/LinesPrintout.h"
 #include "dialogs/NumberGridKeys.h"
 #include "dialogs/SetChancesLabel.h"
@@ -12,7 +13,6 @@
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
 #include "runtime/WindowLook.h"
-#include "wheels/WheelBound.h"
 #include "wheels/WheelBudget.h"
 #include "wheels/WheelFormat.h"
 #include "wheels/WheelGuarantees.h"
@@ -57,6 +57,7 @@ frmWheels::frmWheels(PoolForm& myPools, std::function<SettingsFiles()> settingsF
     ui->setupUi(this);
     games = std::make_unique<GameChoice>(ui->cboLottery, myPools);
     chances = new SetChancesLabel(ui->lblChances, SetChancesLabel::Noun::Tickets, this);
+    estimates = new GuaranteeEstimates(ui->lblEstimates, this);
     ApplyDesignLook();
     savePathAsker = [](QWidget* owner, QString* selectedFilter) {
         return ChooseSaveFile(owner, tr("Save Wheel"), QString(), QStringLiteral("wheel.txt"),
@@ -87,7 +88,6 @@ frmWheels::frmWheels(PoolForm& myPools, std::function<SettingsFiles()> settingsF
 frmWheels::~frmWheels() {
     // The search holds pointers into this window (the cancel flag), so it must end first.
     StopBuild();
-    StopEstimates();
 }
 
 void frmWheels::Form_Load() {
@@ -312,70 +312,10 @@ void frmWheels::FillGuarantees() {
 }
 
 void frmWheels::UpdateEstimates() {
-    const int v = static_cast<int>(ChosenNumbers().size());
-    const int k = pool ? pool->main.drawn : 0;
-    const std::vector<WheelGuarantee> offered =
-        pool ? GuaranteesOnOffer(v, k) : std::vector<WheelGuarantee>{};
-    // A wheel on show, or one being built, says what it costs itself.
-    if (built || IsBuilding() || offered.empty()) {
-        StopEstimates();
-        estimatesFor = {};
-        estimateTexts.clear();
-        ShowEstimates();
-        return;
-    }
-    if (estimatesFor == QPoint(v, k) && !estimateTexts.isEmpty())
-        return;
-    StopEstimates();
-    estimatesFor = QPoint(v, k);
-    estimateTexts.clear();
-    std::vector<qint64> bounds;
-    for (const WheelGuarantee& g : offered) {
-        bounds.push_back(WheelLowerBound({v, k, g.t, g.m}));
-        estimateTexts << GuaranteeCostText(g, bounds.back(), 0);
-    }
-    ShowEstimates();
-    auto stop = std::make_shared<std::atomic_bool>(false);
-    estimateStop = stop;
-    const int run = ++estimateRun;
-    // A short search for each is a few tenths of a second, too long for the window's thread.
-    estimator = QThread::create([this, stop, run, v, k, offered, bounds] {
-        for (std::size_t i = 0; i < offered.size() && !stop->load(); ++i) {
-            const WheelGuarantee g = offered[i];
-            const qint64 about = QuickWheelSize({v, k, g.t, g.m}, stop.get());
-            if (stop->load())
-                return;
-            const QString text = GuaranteeCostText(g, bounds[i], about);
-            QMetaObject::invokeMethod(
-                this,
-                [this, run, i, text] {
-                    if (run != estimateRun || qsizetype(i) >= estimateTexts.size())
-                        return;
-                    estimateTexts[qsizetype(i)] = text;
-                    ShowEstimates();
-                },
-                Qt::QueuedConnection);
-        }
-    });
-    estimator->start();
-}
-
-void frmWheels::StopEstimates() {
-    if (!estimator)
-        return;
-    // The short searches notice the stop within a move, so the wait is brief.
-    *estimateStop = true;
-    estimator->wait();
-    delete estimator;
-    estimator = nullptr;
-}
-
-void frmWheels::ShowEstimates() {
-    ui->lblEstimates->setText(estimateTexts.isEmpty()
-                                  ? QString()
-                                  : tr("Tickets each guarantee takes: %1.")
-                                        .arg(estimateTexts.join(QStringLiteral("; "))));
-    ui->lblEstimates->setVisible(!estimateTexts.isEmpty());
+    if (built || IsBuilding() || !pool)
+        estimates->Clear();
+    else
+        estimates->Show(static_cast<int>(ChosenNumbers().size()), pool->main.drawn);
 }
 
 void frmWheels::cmdBuild_Click() {
@@ -417,7 +357,6 @@ void frmWheels::cmdBuild_Click() {
     // The last wheel goes, so nothing on show belongs to other numbers than the ones searched.
     built.reset();
     builtBudget.reset();
-    StopEstimates();
     ShowTickets();
     ui->lblProgress->setText(tr("Searching..."));
     for (QWidget* widget : std::initializer_list<QWidget*>{
@@ -677,8 +616,9 @@ void frmWheels::closeEvent(QCloseEvent* event) {
 }
 
 void frmWheels::done(int result) {
-    // A closed window has no use for a count still going.
+    // A closed window has no use for a count or an estimate still going.
     chances->Clear();
+    estimates->Clear();
     if (isVisible())
         Form_Unload();
     QDialog::done(result);

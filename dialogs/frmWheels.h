@@ -16,6 +16,7 @@
 class QPrinter;
 #include <optional>
 
+class GuaranteeEstimates;
 class NumberGridKeys;
 class SetChancesLabel;
 class QAbstractButton;
@@ -93,11 +94,9 @@ private:
     void NumberToggled();
     void ShowChoice();
     void FillGuarantees();
-    // Before Build, what each guarantee on offer costs: its bound at once, and the size a
-    // short search finds as each search ends, on a thread of its own.
+    // Before Build, what each guarantee on offer costs; a wheel on show, or one being built,
+    // says what it costs itself.
     void UpdateEstimates();
-    void StopEstimates();
-    void ShowEstimates();
     void ShowProgress(const WheelProgress& progress);
     void BuildEnded();
     void ShowTickets();
@@ -134,12 +133,5 @@ private:
     QList<QList<int>> shownTickets;
     std::optional<Game> builtGame;
     SetChancesLabel* chances = nullptr; // the exact chances of the wheel on show
-
-    QThread* estimator = nullptr;
-    std::shared_ptr<std::atomic_bool> estimateStop;
-    // Counts the estimates started, so that a late answer for numbers since changed is
-    // dropped.
-    int estimateRun = 0;
-    QPoint estimatesFor; // v and k of the estimates on show
-    QStringList estimateTexts;
+    GuaranteeEstimates* estimates = nullptr;
 };
