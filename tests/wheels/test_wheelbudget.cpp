@@ -92,6 +92,8 @@ class TestWheelBudget : public QObject {
 private slots:
     void meetsAtLeastAsManyAsGreedyTickets_data();
     void meetsAtLeastAsManyAsGreedyTickets();
+    void meetsTheMostWhereGreedyTicketsFallShort_data();
+    void meetsTheMostWhereGreedyTicketsFallShort();
     void enoughTicketsGiveAWholeWheel_data();
     void enoughTicketsGiveAWholeWheel();
     void refusesWhatIsNoBudget_data();
@@ -130,6 +132,32 @@ void TestWheelBudget::meetsAtLeastAsManyAsGreedyTickets() {
     const qint64 greedy = GreedyMet(params, tickets);
     QVERIFY2(result.met >= greedy,
              qPrintable(QStringLiteral("%1 met against %2 greedily").arg(result.met).arg(greedy)));
+}
+
+// No N tickets meet more than N times the sets one ticket meets, and N tickets sharing no t
+// numbers do: here N blocks of a Steiner system, which greedy tickets miss by boxing themselves
+// in. The annealing must find such a packing, not merely keep the greedy tickets.
+void TestWheelBudget::meetsTheMostWhereGreedyTicketsFallShort_data() {
+    QTest::addColumn<WheelParams>("params");
+    QTest::addColumn<int>("tickets");
+    QTest::addColumn<qint64>("most");
+    QTest::addRow("11 of the 12 triples on 9 numbers") << WheelParams{9, 3, 2, 2} << 11 << 33LL;
+    QTest::addRow("24 of the 26 triples on 13 numbers") << WheelParams{13, 3, 2, 2} << 24 << 72LL;
+    QTest::addRow("18 of the 20 lines of the plane of 16")
+        << WheelParams{16, 4, 2, 2} << 18 << 108LL;
+    QTest::addRow("25 of the 30 blocks on 10 numbers") << WheelParams{10, 4, 3, 3} << 25 << 100LL;
+}
+
+void TestWheelBudget::meetsTheMostWhereGreedyTicketsFallShort() {
+    QFETCH(WheelParams, params);
+    QFETCH(int, tickets);
+    QFETCH(qint64, most);
+    QVERIFY(GreedyMet(params, tickets) < most);
+    const BudgetWheelResult result = BuildBudgetWheel(params, tickets, Counted(2'000'000));
+    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QCOMPARE(result.tickets.size(), std::size_t(tickets));
+    QCOMPARE(result.met, most);
+    QCOMPARE(MetByHand(params, result.tickets), most);
 }
 
 void TestWheelBudget::enoughTicketsGiveAWholeWheel_data() {
