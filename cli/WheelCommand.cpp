@@ -394,8 +394,14 @@ int WheelCommand::Build(const ParsedArguments& arguments, CommandIo& io) const {
     if (!result.verdict.Holds())
         return io.Fail(tr("the search found no complete wheel in the time given; allow it more "
                           "with --seconds"));
-    const QByteArray text =
-        WheelFormat::FormatWheel(result, MapWheelOnto(result.tickets, numbers), format);
+    const QList<QList<int>> tickets = MapWheelOnto(result.tickets, numbers);
+    QByteArray text = WheelFormat::FormatWheel(result, tickets, format);
+    if (lottery) {
+        const QString chances = ChancesText(*lottery, tickets, &error);
+        if (chances.isEmpty())
+            return io.Fail(error);
+        text += '\n' + chances.toUtf8();
+    }
     if (!io.Write(text))
         return kOutputFailed;
     if (format == WheelFormat::Format::Text)

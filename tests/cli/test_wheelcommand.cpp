@@ -265,6 +265,14 @@ private slots:
         QVERIFY2(outcome.out.contains("6 Main Balls              430 draws"),
                  outcome.out.constData());
 
+        // A whole wheel's chances likewise: the 4 tickets of 7 numbers.
+        const Outcome wheel = Run({"7", "6", "3", "3", "--lottery", "uklotto"});
+        QCOMPARE(wheel.status, CommandLine::kSuccess);
+        const QList<QByteArray> wheelLines = wheel.out.split('\n');
+        QVERIFY(wheelLines.size() > 7);
+        QCOMPARE(wheelLines[5], QByteArray("UK: National Lotto (2002 rules)"));
+        QCOMPARE(wheelLines[6], QByteArray("4 tickets over 601,304,088 equally likely draws"));
+
         // Enough tickets for a whole wheel give one, and no more than it needs.
         const Outcome whole = Run(
             {"7", "6", "3", "3", "--tickets", "9", "--seed", "3", "--threads", "1", "-f", "json"});
