@@ -182,8 +182,8 @@ BudgetWheelResult BuildBudgetWheel(const WheelParams& params, int tickets,
 
     // A whole wheel within the budget is the best N tickets can do; the bound says when the
     // search for one is worth half the budget.
+    // Its progress is the budget's too: it runs first, on the same clock.
     WheelOptions half = options;
-    half.progress = {};
     WheelTickets whole;
     const bool searchWhole = tickets >= result.lowerBound;
     if (searchWhole) {
