@@ -318,7 +318,9 @@ void frmOrvanta::mnuSaveTickets_Click() {
     saving.main << QList<int>(lastPress->main.cbegin(), lastPress->main.cend());
     saving.extra << QList<int>(lastPress->extra.cbegin(), lastPress->extra.cend());
     GameList games = GameList::ForProgram();
-    QStringList keys = frmSaveTickets::GamesWithPools(games, lastPress->sizes);
+    const PoolSizes& sizes = lastPress->sizes;
+    QStringList keys =
+        games.KeysWithPools(sizes.k, sizes.n, sizes.kExtra, sizes.nExtra, QDate::currentDate());
     keys << GameList::MyPoolsKey();
     frmSaveTickets dialog(std::move(saving), keys, DatabasePath(), std::move(games));
     dialog.exec();

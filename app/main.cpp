@@ -1,8 +1,10 @@
 #include "app/frmOrvanta.h"
 #include "app/frmSplash.h"
+#include "reminders/ClaimReminder.h"
 #include "runtime/FirstPaintProbe.h"
 #include "runtime/FocusFrameStyle.h"
 #include "runtime/Fonts.h"
+#include "runtime/ScreenFit.h"
 #include "runtime/VersionInfo.h"
 #include "runtime/WindowLook.h"
 
@@ -97,6 +99,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     InstallFocusFrameStyle();
     InstallFontSubstitutes();
+    SetDesktopTextScale(MeasureDesktopTextScale());
+    KeepWindowsOnScreen();
     QApplication::setFont(DesignFont(8.25));
     // Reading the system's font configuration is the longest step before the splash can
     // draw its first words: a second core does it while the splash is being built. The
@@ -111,6 +115,7 @@ int main(int argc, char* argv[]) {
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
         ExitAfterFirstPaintIfAsked(window);
+        RemindOfClaimsAtStart(databasePath.isEmpty() ? TicketStore::DefaultPath() : databasePath);
     });
     // The main window's fonts and pictures load while the splash is up anyway, so that
     // the window opens without a wait of its own once the splash hands over. The icon

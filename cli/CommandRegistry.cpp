@@ -10,6 +10,7 @@
 #include "cli/PickCommand.h"
 #include "cli/ResultsCommand.h"
 #include "cli/TicketsCommand.h"
+#include "cli/ValueCommand.h"
 #include "cli/WheelCommand.h"
 
 namespace CommandRegistry {
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<Command>> Make() {
     commands.push_back(std::make_unique<PickCommand>());
     commands.push_back(std::make_unique<ListCommand>());
     commands.push_back(std::make_unique<OddsCommand>());
+    commands.push_back(std::make_unique<ValueCommand>());
     commands.push_back(std::make_unique<FairnessCommand>());
     commands.push_back(std::make_unique<GamesCommand>());
     commands.push_back(std::make_unique<ResultsCommand>());

@@ -172,6 +172,15 @@ int OddsCommand::RunTickets(const ParsedArguments& arguments, CommandIo& io) con
         odds.insert(QStringLiteral("title"), game->Title());
         odds.insert(QStringLiteral("tickets"), qint64(counts.lines));
         odds.insert(QStringLiteral("draws"), JsonCount(counts.draws));
+        if (const SetChances::SetReturn expected = SetChances::ExpectedReturn(*game, counts);
+            expected.known) {
+            QJsonObject value;
+            value.insert(QStringLiteral("amount"), double(expected.amount));
+            value.insert(QStringLiteral("cost"), double(expected.cost));
+            value.insert(QStringLiteral("currency"), expected.currency);
+            value.insert(QStringLiteral("shared_tiers_not_counted"), expected.sharedLeftOut);
+            odds.insert(QStringLiteral("expected_return"), value);
+        }
         odds.insert(QStringLiteral("any"), tiers.last());
         tiers.removeLast();
         odds.insert(QStringLiteral("tiers"), tiers);

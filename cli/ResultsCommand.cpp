@@ -14,6 +14,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +24,41 @@ const QStringList kFormats{QStringLiteral("text"), QStringLiteral("csv"), QStrin
 
 class Text {
     Q_DECLARE_TR_FUNCTIONS(ResultsCommand)
+};
+
+// How far a long import has come, on a terminal only: a pipe or a log gets the report alone.
+// Written straight to the terminal and wiped when done, so it is never part of the output.
+class TerminalProgress {
+public:
+    explicit TerminalProgress(const QString& path)
+        : m_Path(path.toLocal8Bit()), m_Shown(isatty(STDERR_FILENO) == 1) {}
+    ~TerminalProgress() {
+        if (m_Shown && m_Percent >= 0) {
+            std::fputs("\r\033[K", stderr);
+            std::fflush(stderr);
+        }
+    }
+    TerminalProgress(const TerminalProgress&) = delete;
+    TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+    ImportProgress Callback() {
+        if (!m_Shown)
+            return {};
+        return [this](qint64 done, qint64 total) {
+            const int percent = total > 0 ? int(done * 100 / total) : 100;
+            if (percent != m_Percent) {
+                m_Percent = percent;
+                std::fprintf(stderr, "\r%s: %d%%", m_Path.constData(), percent);
+                std::fflush(stderr);
+            }
+            return true;
+        };
+    }
+
+private:
+    QByteArray m_Path;
+    bool m_Shown;
+    int m_Percent = -1;
 };
 
 int Import(const QStringList& files, const ParsedArguments& arguments, CommandIo& io) {
@@ -51,6 +89,7 @@ int Import(const QStringList& files, const ParsedArguments& arguments, CommandIo
     // A family's name files each row under its era by date; a catalogue record of a family
     // ("uklotto") stands for the family, since nothing is filed under those records.
     const QString plainGame = PlainFileTarget(games, arguments.Value(QStringLiteral("lottery")));
+    const std::optional<TicketWins> winsBefore = StoreArguments::WinsNow(store, games);
 
     bool allStored = true;
     QString text;
@@ -70,7 +109,8 @@ int Import(const QStringList& files, const ParsedArguments& arguments, CommandIo
                     ImportContents(store, ReadWithColumns(bytes, *choice), path, eras, plainGame);
             }
         } else {
-            report = ImportResultFile(store, path, eras, plainGame);
+            TerminalProgress progress(path);
+            report = ImportResultFile(store, path, eras, plainGame, progress.Callback());
         }
         if (report.Failed()) {
             io.Note(Text::tr("%1: %2").arg(path, report.error));
@@ -81,15 +121,20 @@ int Import(const QStringList& files, const ParsedArguments& arguments, CommandIo
                     .arg(path)
                     .arg(report.added)
                     .arg(report.alreadyStored)
-                    .arg(report.conflicts.size())
-                    .arg(report.refused.size());
+                    .arg(report.ConflictCount())
+                    .arg(report.RefusedCount());
         for (const RowProblem& problem : report.conflicts)
             text += Text::tr("  line %1: conflict: %2\n").arg(problem.line).arg(problem.reason);
+        if (report.moreConflicts > 0)
+            text += Text::tr("  ... and %1 more conflicts\n").arg(report.moreConflicts);
         for (const RowProblem& problem : report.refused)
             text += Text::tr("  line %1: %2\n").arg(problem.line).arg(problem.reason);
-        if (!report.refused.isEmpty())
+        if (report.moreRefused > 0)
+            text += Text::tr("  ... and %1 more refused\n").arg(report.moreRefused);
+        if (report.RefusedCount() > 0)
             allStored = false;
     }
+    text += StoreArguments::NewWinsLine(winsBefore, store, games);
     if (!io.Write(text.toUtf8()))
         return Command::kOutputFailed;
     return allStored ? Command::kSuccess : Command::kNotDone;
@@ -113,6 +158,7 @@ int Update(const ParsedArguments& arguments, CommandIo& io) {
     if (const std::optional<int> status = StoreArguments::OpenStore(arguments, store, true, io))
         return *status;
 
+    const std::optional<TicketWins> winsBefore = StoreArguments::WinsNow(store, games);
     ResultUpdater updater(store, games);
     bool allStored = true;
     bool written = true;
@@ -134,6 +180,8 @@ int Update(const ParsedArguments& arguments, CommandIo& io) {
         written = io.Write(text.toUtf8()) && written;
     });
     updater.Run(targets);
+    if (const QString wins = StoreArguments::NewWinsLine(winsBefore, store, games); !wins.isEmpty())
+        written = io.Write(wins.toUtf8()) && written;
     if (!written)
         return Command::kOutputFailed;
     return allStored ? Command::kSuccess : Command::kNotDone;

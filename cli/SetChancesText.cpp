@@ -53,6 +53,10 @@ QString Table(const Game& game, const SetChances::Counts& counts,
            Text::tr("Lines expected: how many tickets win the tier at one draw, on "
                     "average, the same for any tickets however they are chosen.") +
            u'\n';
+    const QString expected =
+        SetChances::ReturnText(SetChances::ExpectedReturn(game, counts), counts.lines);
+    if (!expected.isEmpty())
+        out += u'\n' + expected + QStringLiteral(".\n");
     return out;
 }
 

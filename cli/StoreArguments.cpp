@@ -3,6 +3,7 @@
 #include "store/ResultFamilies.h"
 
 #include "quickpicks/LotteryList.h"
+#include "settings/ClaimPeriodSettings.h"
 #include "store/TypedEntry.h"
 
 namespace {
@@ -64,6 +65,9 @@ std::optional<int> OpenStore(const ParsedArguments& arguments, TicketStore& stor
         return std::nullopt;
     // A store that is there but only readable says why in its message as well.
     io.Note(store.Message().isEmpty() ? Text::tr("%1 cannot be used").arg(path) : store.Message());
+    // The store's message is the window's too, so the option that chooses another file is
+    // named here.
+    io.Note(Text::tr("(--database FILE opens another tickets and results file)"));
     return Command::kNotDone;
 }
 
@@ -125,6 +129,33 @@ bool ChosenDate(const ParsedArguments& arguments, const QString& name, QDate* da
         return false;
     *date = *typed;
     return true;
+}
+
+QMap<QString, int> OwnClaimPeriods(const GameList& games) {
+    QStringList families;
+    for (const GameList::Entry& entry : games.Entries())
+        if (entry.game) {
+            const QString family = entry.family.isEmpty() ? entry.key : entry.family;
+            if (!families.contains(family))
+                families << family;
+        }
+    return ClaimPeriodSettings::Own(families);
+}
+
+std::optional<TicketWins> WinsNow(TicketStore& store, const GameList& games) {
+    QString error;
+    return CheckStoredTickets(store, games, {}, &error, OwnClaimPeriods(games));
+}
+
+QString NewWinsLine(const std::optional<TicketWins>& before, TicketStore& store,
+                    const GameList& games) {
+    if (!before)
+        return {};
+    const std::optional<TicketWins> after = WinsNow(store, games);
+    if (!after)
+        return {};
+    const QString summary = NewWinsSummary(WinsNotIn(*before, *after), games);
+    return summary.isEmpty() ? QString() : summary + QLatin1Char('\n');
 }
 
 QString LineText(const QList<int>& main, const QList<int>& extra) {

@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "games/GameList.h"
 #include "store/TicketStore.h"
+#include "store/TicketWins.h"
 
 #include <QDate>
 
@@ -47,6 +48,17 @@ std::optional<QStringList> ChosenEras(const GameList& games, const ParsedArgumen
 
 // The date of an option, null when it is not given; false with error on a bad date.
 bool ChosenDate(const ParsedArguments& arguments, const QString& name, QDate* date, QString* error);
+
+// The player's own claim periods from the settings, for every family of the games.
+QMap<QString, int> OwnClaimPeriods(const GameList& games);
+
+// The stored tickets' wins now, to be compared after an import; nullopt when they cannot be
+// read, and the summary is then left out (the import itself is what was asked for).
+std::optional<TicketWins> WinsNow(TicketStore& store, const GameList& games);
+// The wins the store holds now that it did not before, as a line for the terminal: empty
+// for none, or where either check could not be made.
+QString NewWinsLine(const std::optional<TicketWins>& before, TicketStore& store,
+                    const GameList& games);
 
 // "3 11 19 27 38 44 + 2 7": a line as the commands print it.
 QString LineText(const QList<int>& main, const QList<int>& extra);

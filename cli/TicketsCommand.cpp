@@ -356,18 +356,27 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
     if (!chosenEras)
         return io.Fail(error);
     const QStringList& eras = *chosenEras;
+    // Only the new wins' check is recorded, so it alone needs to write.
+    const bool onlyNew = arguments.IsSet(QStringLiteral("new"));
     TicketStore store;
-    if (const std::optional<int> status = StoreArguments::OpenStore(arguments, store, false, io))
+    if (const std::optional<int> status = StoreArguments::OpenStore(arguments, store, onlyNew, io))
         return *status;
-    const std::optional<TicketWins> checked = CheckStoredTickets(store, games, eras, &error);
+    const std::optional<TicketWins> checked =
+        CheckStoredTickets(store, games, eras, &error, StoreArguments::OwnClaimPeriods(games));
     if (!checked) {
         io.Note(error);
         return Command::kNotDone;
     }
     for (const QString& note : checked->notes)
         io.Note(note);
-    const QList<TicketWin>& wins = checked->wins;
+    const QList<TicketWin> wins = onlyNew ? WinsSinceLastCheck(store, *checked) : checked->wins;
     const int ticketCount = checked->checked;
+    // Recorded before the wins are written: a check whose output is lost was still made,
+    // and the wins stay listed in full by a check without --new.
+    if (onlyNew && !RecordCheck(store, *checked)) {
+        io.Note(Text::tr("this check could not be recorded: %1").arg(store.LastError()));
+        return Command::kNotDone;
+    }
 
     if (*format == QuickFormat::Format::Json) {
         QJsonArray array;
@@ -379,12 +388,17 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
                                {QStringLiteral("tier"), win.tier.text},
                                {QStringLiteral("prize"), PaysText(win.tier)},
                                {QStringLiteral("shared"), win.tier.shared},
-                               {QStringLiteral("free_ticket"), win.tier.freeTicket}};
+                               {QStringLiteral("free_ticket"), win.tier.freeTicket},
+                               {QStringLiteral("claimed"), win.claimed}};
             object.insert(QStringLiteral("amount"), win.tier.amount
                                                         ? QJsonValue(AmountText(*win.tier.amount))
                                                         : QJsonValue());
             object.insert(QStringLiteral("currency"),
                           win.tier.amount ? QJsonValue(win.tier.amount->currency) : QJsonValue());
+            object.insert(QStringLiteral("claim_rule"),
+                          win.ownPeriod             ? QJsonValue(QStringLiteral("own"))
+                          : win.claimRule.isEmpty() ? QJsonValue()
+                                                    : QJsonValue(win.claimRule));
             object.insert(QStringLiteral("claim_by"),
                           win.claimBy.isNull() ? QJsonValue()
                                                : QJsonValue(win.claimBy.toString(Qt::ISODate)));
@@ -395,7 +409,8 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
     }
     QString text;
     if (*format == QuickFormat::Format::Csv) {
-        text = QStringLiteral("ticket,lottery,draw,sequence,tier,prize,amount,currency,claim_by\n");
+        text = QStringLiteral(
+            "ticket,lottery,draw,sequence,tier,prize,amount,currency,claim_by,claimed\n");
         for (const TicketWin& win : wins)
             text += QStringList{QString::number(win.ticket),
                                 win.game,
@@ -405,7 +420,8 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
                                 QuickFormat::CsvField(PaysText(win.tier)),
                                 win.tier.amount ? AmountText(*win.tier.amount) : QString(),
                                 win.tier.amount ? win.tier.amount->currency : QString(),
-                                win.claimBy.toString(Qt::ISODate)}
+                                win.claimBy.toString(Qt::ISODate),
+                                win.claimed ? QStringLiteral("yes") : QStringLiteral("no")}
                         .join(u',') +
                     u'\n';
         return Command::WriteResult(io.Write(text.toUtf8()));
@@ -414,14 +430,18 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
         text += Text::tr("Ticket %1  %2  %3  %4: %5, %6\n")
                     .arg(win.ticket)
                     .arg(win.game, WinDrawText(win.date, win.sequence), win.tier.text,
-                         PaysText(win.tier),
-                         win.claimBy.isNull()
-                             ? Text::tr("claim period not known")
-                             : Text::tr("claim by %1").arg(win.claimBy.toString(Qt::ISODate)));
+                         PaysText(win.tier), ClaimText(win));
     const QString tickets =
         ticketCount == 1 ? Text::tr("1 ticket") : Text::tr("%1 tickets").arg(ticketCount);
     if (wins.isEmpty())
-        text += Text::tr("No wins: %1 checked.\n").arg(tickets);
+        text +=
+            (onlyNew ? Text::tr("No new wins: %1 checked.\n") : Text::tr("No wins: %1 checked.\n"))
+                .arg(tickets);
+    else if (onlyNew)
+        text += Text::tr("%1: %2 checked.\n")
+                    .arg(wins.size() == 1 ? Text::tr("1 new win")
+                                          : Text::tr("%1 new wins").arg(wins.size()),
+                         tickets);
     else
         text +=
             Text::tr("%1: %2 checked.\n")
@@ -430,16 +450,78 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
     return Command::WriteResult(io.Write(text.toUtf8()));
 }
 
+// Marks a win claimed, or (--undo) not claimed: only a win the check finds can be.
+int Claim(const QStringList& ids, const ParsedArguments& arguments, CommandIo& io) {
+    if (ids.size() != 1)
+        return io.Fail(Text::tr("name the one ticket whose win to mark by its id (tickets check "
+                                "shows it)"));
+    const std::optional<int> id = WholeNumber(ids.first(), 1, std::numeric_limits<int>::max());
+    if (!id)
+        return io.Fail(
+            Text::tr("a ticket's id is a whole number, not %1").arg(Quoted(ids.first())));
+    QString error;
+    if (!arguments.IsSet(QStringLiteral("draw")))
+        return io.Fail(Text::tr("name the draw the ticket won in with --draw DATE"));
+    QDate date;
+    if (!StoreArguments::ChosenDate(arguments, QStringLiteral("draw"), &date, &error))
+        return io.Fail(error);
+    int sequence = 0;
+    if (arguments.IsSet(QStringLiteral("sequence"))) {
+        const std::optional<int> typed =
+            WholeNumber(arguments.Value(QStringLiteral("sequence")), 0, 99);
+        if (!typed)
+            return io.Fail(
+                Text::tr("the draw's sequence must be a whole number from 0 to 99, not %1")
+                    .arg(Quoted(arguments.Value(QStringLiteral("sequence")))));
+        sequence = *typed;
+    }
+    const bool claimed = !arguments.IsSet(QStringLiteral("undo"));
+    const GameList games = StoreArguments::ProgramGames();
+    TicketStore store;
+    if (const std::optional<int> status = StoreArguments::OpenStore(arguments, store, true, io))
+        return *status;
+    const std::optional<TicketWins> checked =
+        CheckStoredTickets(store, games, {}, &error, StoreArguments::OwnClaimPeriods(games));
+    if (!checked) {
+        io.Note(error);
+        return Command::kNotDone;
+    }
+    const auto win =
+        std::find_if(checked->wins.cbegin(), checked->wins.cend(), [&](const TicketWin& each) {
+            return each.ticket == *id && each.date == date && each.sequence == sequence;
+        });
+    if (win == checked->wins.cend()) {
+        io.Note(Text::tr("ticket %1 won nothing in the draw of %2 (tickets check lists the wins)")
+                    .arg(*id)
+                    .arg(WinDrawText(date, sequence)));
+        return Command::kNotDone;
+    }
+    if (!store.SetClaimed(*id, date, sequence, claimed)) {
+        io.Note(Text::tr("the win was not marked: %1").arg(store.LastError()));
+        return Command::kNotDone;
+    }
+    const QString what =
+        Text::tr("Ticket %1  %2  %3  %4: %5\n")
+            .arg(*id)
+            .arg(win->game, WinDrawText(date, sequence), win->tier.text,
+                 claimed ? Text::tr("marked claimed")
+                         : Text::tr("marked not claimed, claim by %1")
+                               .arg(win->claimBy.isNull() ? Text::tr("a day not known")
+                                                          : win->claimBy.toString(Qt::ISODate)));
+    return Command::WriteResult(io.Write(what.toUtf8()));
+}
+
 } // namespace
 
 QString TicketsCommand::Summary() const {
     return tr("Keeps the lines you played as tickets: adds one, lists them, removes one, "
-              "checks them all against the stored draws, or tells what they cost and won.");
+              "checks them all against the stored draws, marks a win claimed, or tells what they "
+              "cost and won.");
 }
 
 QStringList TicketsCommand::ArgumentChoices() const {
-    return {QStringLiteral("add"), QStringLiteral("list"), QStringLiteral("remove"),
-            QStringLiteral("check"), QStringLiteral("ledger")};
+    return {QStringLiteral("add"),   QStringLiteral("list"),  QStringLiteral("remove"),
+            QStringLiteral("check"), QStringLiteral("claim"), QStringLiteral("ledger")};
 }
 
 QList<CommandOption> TicketsCommand::Options() const {
@@ -463,6 +545,28 @@ QList<CommandOption> TicketsCommand::Options() const {
                             {tr("N")},
                             tr("The ticket is for the next <N> draws of the game's schedule."),
                             {}}
+           << CommandOption{QStringLiteral("new"),
+                            {},
+                            {},
+                            tr("check: lists only the wins in draws stored since the last check "
+                               "with --new, and records this one."),
+                            {}}
+           << CommandOption{QStringLiteral("draw"),
+                            {},
+                            {tr("date")},
+                            tr("claim: the draw the ticket won in (yyyy-mm-dd)."),
+                            {}}
+           << CommandOption{QStringLiteral("sequence"),
+                            {},
+                            {tr("N")},
+                            tr("claim: the extra draw <N> held on that date; 0, the main draw, "
+                               "when not given."),
+                            {}}
+           << CommandOption{QStringLiteral("undo"),
+                            {},
+                            {},
+                            tr("claim: marks the win not claimed again."),
+                            {}}
            << PoolArguments::FormatOption(kFormats);
 }
 
@@ -483,10 +587,13 @@ int TicketsCommand::Run(const ParsedArguments& arguments, CommandIo& io) const {
             return io.Fail(tr("tickets check takes no argument %1").arg(Quoted(words.first())));
         return Check(arguments, io);
     }
+    if (action == QLatin1String("claim"))
+        return Claim(words, arguments, io);
     if (action == QLatin1String("ledger")) {
         if (!words.isEmpty())
             return io.Fail(tr("tickets ledger takes no argument %1").arg(Quoted(words.first())));
         return Ledger(arguments, io);
     }
-    return io.Fail(tr("say what to do with the tickets: add, list, remove, check or ledger"));
+    return io.Fail(
+        tr("say what to do with the tickets: add, list, remove, check, claim or ledger"));
 }

@@ -11,7 +11,7 @@ public:
     QString Name() const override { return QStringLiteral("tickets"); }
     QString Summary() const override;
     QString Arguments() const override {
-        return QStringLiteral("add N... | list | remove ID | check");
+        return QStringLiteral("add N... | list | remove ID | check | claim ID | ledger");
     }
     QStringList ArgumentChoices() const override;
     QList<CommandOption> Options() const override;

@@ -1,6 +1,10 @@
 #include "dialogs/ChooseSaveFile.h"
 
+#include "runtime/MsgBox.h"
+#include "runtime/WholeFile.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -48,4 +52,16 @@ SaveTarget SaveTargetFor(const QString& path, const QString& selectedFilter) {
     if (QFileInfo(path).suffix().isEmpty())
         target.path += target.csv ? QStringLiteral(".csv") : QStringLiteral(".txt");
     return target;
+}
+
+bool SaveChosenFile(const QString& path, const QByteArray& bytes, const QString& what,
+                    const QString& title) {
+    QString error;
+    if (WriteWholeFile(path, bytes, &error))
+        return true;
+    MsgBox(
+        QCoreApplication::translate("ChooseSaveFile", "The %1 could not be saved to %2.\r\n\r\n%3")
+            .arg(what, QDir::toNativeSeparators(path), error),
+        vbInformation, title);
+    return false;
 }

@@ -23,3 +23,9 @@ struct SaveTarget {
     bool csv = false;
 };
 SaveTarget SaveTargetFor(const QString& path, const QString& selectedFilter);
+
+// Saves `bytes` as the whole of the chosen file (a failure leaves an old file whole) and
+// tells a failure in the windows' one wording: "The <what> could not be saved to <file>."
+// and the reason, under `title`. True when saved.
+bool SaveChosenFile(const QString& path, const QByteArray& bytes, const QString& what,
+                    const QString& title);

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace {
 
@@ -85,35 +84,4 @@ std::optional<Game> GameChoice::ChosenGame(Refusals refusals) const {
     if (!entry || !entry->game || !QuickPicker::CanDraw(*entry->game))
         return std::nullopt;
     return entry->game;
-}
-
-QString GameChoice::ExtraPoolName(const Lotto& record) {
-    if (record.ExtraBalls() <= 0)
-        return {};
-    // The top prize matches every number, so its text names the second pool after the
-    // " + ": "5 Main Balls + 2 Lucky Stars", "5 Main Balls + Thunderball".
-    const QString top = record.Match(1);
-    const qsizetype plus = top.indexOf(QStringLiteral(" + "));
-    if (plus < 0)
-        return {};
-    QString name = top.mid(plus + 3).trimmed();
-    static const QRegularExpression count(QStringLiteral("^\\d+\\s+"));
-    const bool counted = name.contains(count);
-    name.remove(count);
-    if (counted && record.ExtraBalls() > 1 && name.endsWith(QLatin1Char('s')))
-        name.chop(1);
-    return name;
-}
-
-QString GameChoice::ExtraPoolName(const Game& game) {
-    const std::optional<QuickPicker::LineRules> rules = QuickPicker::LineRules::Of(game);
-    if (!rules)
-        return {};
-    if (rules->record)
-        return ExtraPoolName(*rules->record);
-    // A game file names the pool ("Lucky Stars"); each column holds one of them.
-    QString name = rules->second.name;
-    if (rules->second.drawn > 1 && name.endsWith(QLatin1Char('s')))
-        name.chop(1);
-    return name;
 }

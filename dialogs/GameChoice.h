@@ -38,15 +38,9 @@ public:
     // pools" refuses an entry or the game cannot be drawn.
     std::optional<Game> ChosenGame(Refusals refusals = Refusals::Tell) const;
 
-    // What the game calls the numbers of its second pool ("Lucky Star", "Thunderball"), as
-    // its record's top prize or its game file names them; empty when the game has no second
-    // pool or does not name it.
     // Adds the entries to a list, "My pools" by that name, and a separator before the older
     // eras and the catalogue, so today's games stand apart from the history.
     static void AddEntries(QComboBox* list, const QList<const GameList::Entry*>& entries);
-
-    static QString ExtraPoolName(const Lotto& record);
-    static QString ExtraPoolName(const Game& game);
 
 private:
     QComboBox* list;

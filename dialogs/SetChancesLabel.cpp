@@ -45,7 +45,8 @@ SetChancesLabel::~SetChancesLabel() {
     Stop();
 }
 
-QString SetChancesLabel::Text(const Game& game, const SetChances::Result& result, Noun noun) {
+QString SetChancesLabel::Text(const Game& game, const SetChances::Result& result, Noun noun,
+                              bool withReturn) {
     if (result.status != SetChances::Status::Done || game.tiers.isEmpty())
         return {};
     const SetChances::Counts& counts = result.counts;
@@ -58,10 +59,16 @@ QString SetChancesLabel::Text(const Game& game, const SetChances::Result& result
     const QString top = Pair(SetChances::ChanceText(counts.OrBetter(0), counts.draws),
                              random(SetChances::RandomOrBetter(game, counts.lines, 0)), randomNoun);
     // With one tier, any prize is the top prize: said once.
-    if (game.tiers.size() == 1)
-        return tr("%1: any prize %2").arg(CountedText(noun, counts.lines, true), any);
-    return tr("%1: any prize %2; top prize %3")
-        .arg(CountedText(noun, counts.lines, true), any, top);
+    QString text = game.tiers.size() == 1
+                       ? tr("%1: any prize %2").arg(CountedText(noun, counts.lines, true), any)
+                       : tr("%1: any prize %2; top prize %3")
+                             .arg(CountedText(noun, counts.lines, true), any, top);
+    const QString expected =
+        withReturn ? SetChances::ReturnText(SetChances::ExpectedReturn(game, counts), counts.lines)
+                   : QString();
+    if (!expected.isEmpty())
+        text += QLatin1Char('\n') + expected;
+    return text;
 }
 
 void SetChancesLabel::Start(const Game& chosen, std::vector<Ticket> lines) {
@@ -103,7 +110,7 @@ void SetChancesLabel::Finished(quint64 run) {
         return;
     worker->wait();
     worker.reset();
-    shownIn->setText(result ? Text(countedGame, *result, shownNoun) : QString());
+    shownIn->setText(result ? Text(countedGame, *result, shownNoun, showsReturn) : QString());
     result.reset();
     emit counted();
 }

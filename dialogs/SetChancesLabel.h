@@ -36,6 +36,9 @@ public:
     ~SetChancesLabel() override;
 
     void SetCountSet(CountSet count) { countSet = std::move(count); }
+    // Whether a second line gives the set's expected return where the game's prizes are known
+    // (SetChances::ReturnText); off unless the window asks for it.
+    void SetShowsReturn(bool shows) { showsReturn = shows; }
 
     // Stops any count going and counts `lines` of `game` afresh.
     void Start(const Game& game, std::vector<Ticket> lines);
@@ -43,9 +46,11 @@ public:
     void Clear();
     bool Counting() const { return worker != nullptr; }
 
-    // "These 5 lines: any prize 1 in 9.3 (5 random lines: 1 in 9.3); top prize 1 in ...":
-    // empty for a count that did not finish.
-    static QString Text(const Game& game, const SetChances::Result& result, Noun noun);
+    // "These 5 lines: any prize 1 in 9.3 (5 random lines: 1 in 9.3); top prize 1 in ...",
+    // with the expected return on a line of its own where asked for and known: empty for a
+    // count that did not finish.
+    static QString Text(const Game& game, const SetChances::Result& result, Noun noun,
+                        bool withReturn = false);
 
 signals:
     // A count has ended, finished or refused, and the label shows its outcome.
@@ -57,6 +62,7 @@ private:
 
     QLabel* shownIn;
     Noun shownNoun;
+    bool showsReturn = false;
     CountSet countSet;
     std::unique_ptr<QThread> worker;
     // The finished signal of a count already stopped by a newer one must not end that one.

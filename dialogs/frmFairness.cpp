@@ -1,5 +1,7 @@
 #include "dialogs/frmFairness.h"
 
+#include "dialogs/ChooseSaveFile.h"
+
 #include "ui_frmFairness.h"
 
 #include "dialogs/DialogFlags.h"
@@ -231,11 +233,9 @@ void frmFairness::cmdSave_Click() {
     const QString path = savePathAsker(this);
     if (path.isEmpty())
         return;
-    QString error;
-    if (!Fairness::SaveReport(path, {shownTitle, shownPools, QDate::currentDate()}, *shown, &error))
-        MsgBox(tr("The check could not be saved to %1.\r\n\r\n%2")
-                   .arg(QDir::toNativeSeparators(path), error),
-               vbInformation, tr("Fairness Check"));
+    SaveChosenFile(
+        path, Fairness::Report({shownTitle, shownPools, QDate::currentDate()}, *shown).toUtf8(),
+        tr("check"), tr("Fairness Check"));
 }
 
 void frmFairness::cmdHelp_Click() {

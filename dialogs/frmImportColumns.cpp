@@ -103,7 +103,7 @@ void frmImportColumns::ShowPreview() {
     grid->resizeColumnsToContents();
 
     // The column lists keep what was chosen where the column is still there.
-    for (QComboBox* box : {ui->cboDate, ui->cboBonus, ui->cboGame}) {
+    for (QComboBox* box : {ui->cboDate, ui->cboBonus, ui->cboLottery}) {
         const QString chosen = box->currentData().toString();
         box->clear();
         if (box != ui->cboDate)
@@ -128,7 +128,7 @@ ColumnChoice frmImportColumns::Choice() const {
     choice.main = ListOf(ui->txtMain->text());
     choice.second = ListOf(ui->txtSecond->text());
     choice.bonus = ui->cboBonus->currentData().toString();
-    choice.game = ui->cboGame->currentData().toString();
+    choice.game = ui->cboLottery->currentData().toString();
     return choice;
 }
 
@@ -141,7 +141,7 @@ void frmImportColumns::ShowChoice(const ColumnChoice& choice) {
     ui->txtMain->setText(choice.main.join(QStringLiteral(",")));
     ui->txtSecond->setText(choice.second.join(QStringLiteral(",")));
     Choose(ui->cboBonus, choice.bonus);
-    Choose(ui->cboGame, choice.game);
+    Choose(ui->cboLottery, choice.game);
 }
 
 void frmImportColumns::cboDelimiter_Click() {

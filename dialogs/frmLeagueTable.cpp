@@ -3,6 +3,7 @@
 #include "ui_frmLeagueTable.h"
 
 #include "catalogue/modORV.h"
+#include "dialogs/ClassicGrid.h"
 #include "dialogs/DialogFlags.h"
 #include "promo/LinkHosts.h"
 #include "promo/LinkLabel.h"
@@ -94,7 +95,7 @@ void frmLeagueTable::ApplyDesignLook() {
     setFont(DesignFont(8.25));
 
     QTableWidget* grid = ui->grdTable;
-    grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); }"));
+    UseClassicGrid(grid, kRowHeight);
     QPalette palette = grid->palette();
     palette.setColor(QPalette::Base, QColor(128, 128, 128));
     grid->setPalette(palette);
@@ -111,13 +112,8 @@ void frmLeagueTable::ApplyDesignLook() {
     });
     QHeaderView* header = grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setSectionsClickable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setFixedHeight(kRowHeight);
-    QHeaderView* rows = grid->verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(kRowHeight);
-    rows->setDefaultSectionSize(kRowHeight);
+    header->setFixedHeight(qRound(kRowHeight * DesktopTextScale()));
 
     ui->lblCompany->setText(QString::fromLatin1(LinkHosts::MakerSite));
     MakeLinkLabel(ui->lblCompany, false);
@@ -148,8 +144,8 @@ void frmLeagueTable::lblCompany_Click() {
 void frmLeagueTable::FillLeagueTable() {
     QTableWidget* grid = ui->grdTable;
     grid->setRowCount(0);
-    grid->setColumnWidth(0, TwipsToPixels(kTitleWidthTwips));
-    grid->setColumnWidth(1, TwipsToPixels(kOddsWidthTwips));
+    grid->setColumnWidth(0, qRound(TwipsToPixels(kTitleWidthTwips) * DesktopTextScale()));
+    grid->setColumnWidth(1, qRound(TwipsToPixels(kOddsWidthTwips) * DesktopTextScale()));
     grid->setHorizontalHeaderItem(0, new QTableWidgetItem(tr("Lottery")));
     grid->setHorizontalHeaderItem(1, new QTableWidgetItem(tr("Overall Odds")));
 

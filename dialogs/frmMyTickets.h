@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/CheckedTickets.h"
 #include "dialogs/WindowChoices.h"
 #include "games/GameList.h"
 #include "store/ResultColumns.h"
@@ -14,18 +15,27 @@
 #include <memory>
 #include <optional>
 
+class BackgroundRun;
+class DrawListModel;
+class DrawTicketsModel;
 class QComboBox;
+class QPrinter;
 class ResultUpdatePanel;
+class SetChancesLabel;
+class TicketDetailsModel;
+class TicketFilterModel;
+class TicketWinsModel;
 
 namespace Ui {
 class frmMyTickets;
 }
 
 // My Tickets: the tickets the player keeps, each checked against every stored draw it was
-// for, with the tier it won; the draws come in by hand or from the result files lotteries
-// publish. A history tab counts each number of a game over its draws. Built afresh at each
-// opening and shown modally. A store that cannot be used is told in the window; nothing
-// else of the program depends on it.
+// for, with what it won in money and what it cost; the draws come in by hand or from the
+// result files lotteries publish, an import running on a worker thread. A By draw tab groups
+// the tickets by the draw they were for, with the chances of that set; a history tab counts
+// each number of a game over its draws. Built afresh at each opening and shown modally. A store
+// that cannot be used is told in the window; nothing else of the program depends on it.
 class frmMyTickets : public QDialog {
     Q_OBJECT
 
@@ -59,15 +69,27 @@ public:
     void cmdRemoveDraw_Click();
     void cmdImports_Click();
     void cmdHelp_Click();
+    void cmdPrint_Click();
+    void chkWinnersOnly_Click();
+
+    // The import under way, if any; tests hold it at a step through its seam.
+    BackgroundRun* ImportRun() const { return importRun; }
+    // The printout Print sends to the printer chosen, written to a PDF file instead.
+    bool PrintToPdf(const QString& path);
+    // The chances of the tickets of the draw chosen in the By draw tab.
+    SetChancesLabel* DrawChances() const { return drawChances; }
 
     // "Update Results", its setting and its progress; the setting is kept in the settings
     // file `files` names (the program's own unless a test gives another).
     ResultUpdatePanel* ResultUpdates() const { return resultUpdates; }
     void SetSettingsFiles(std::function<SettingsFiles()> files);
 
-    // The grid as CSV (RFC 4180): a header row, then one row per line of the grid in the
-    // order shown.
+    // The ticket table as CSV (RFC 4180): a header row, then one row per ticket in the order
+    // shown.
     QByteArray ChecksCsv() const;
+
+    // An import under way is cancelled with the window; nothing of it is kept.
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -82,8 +104,22 @@ private:
     // Files what an older version stored under other rules by their dates, and says so.
     void RefileStore();
     void ShowStoreState();
+    // Checks every ticket afresh, after a change to the store.
     void ShowChecks();
+    // Shows a check made here or by a worker; the views below only filter it.
+    void ApplyCheck(std::shared_ptr<const CheckedTickets> checked);
+    void ShowFiltered();
+    void ShowDetails();
+    void ShowDrawTickets();
+    void FitColumns();
     void ShowHistory();
+    void Print(QPrinter& printer);
+    // Imports a file of a known layout on the worker thread; the rest of the import is the
+    // column-choice path, on this thread.
+    void ImportInBackground(const QString& path, const QString& plainGame);
+    void ImportWithColumns(const QByteArray& bytes, const QString& name);
+    void ReportImport(const ImportReport& report, const QString& name);
+    void ShowImportRunning(bool running, const QString& name = {});
     QString GameTitle(const QString& key) const;
     const Game* FindGame(const QString& key) const;
     QString ChosenKey() const;
@@ -104,4 +140,12 @@ private:
     PathAsker openPathAsker;
     ColumnAsker columnAsker;
     ResultUpdatePanel* resultUpdates = nullptr;
+    std::shared_ptr<const CheckedTickets> check;
+    TicketWinsModel* ticketModel = nullptr;
+    TicketFilterModel* shownTickets = nullptr;
+    TicketDetailsModel* details = nullptr;
+    DrawListModel* drawList = nullptr;
+    DrawTicketsModel* drawTickets = nullptr;
+    SetChancesLabel* drawChances = nullptr;
+    BackgroundRun* importRun = nullptr;
 };

@@ -4,10 +4,12 @@
 
 #include "catalogue/CatalogueRules.h"
 #include "dialogs/ChooseSaveFile.h"
+#include "dialogs/ClassicGrid.h"
 #include "dialogs/DialogFlags.h"
 #include "dialogs/LinesPrintout.h"
 #include "dialogs/SetChancesLabel.h"
 #include "dialogs/frmSaveTickets.h"
+#include "games/ExpectedValue.h"
 #include "promo/modCommon_Internet.h"
 #include "quickpicks/QuickFormat.h"
 #include "quickpicks/QuickOdds.h"
@@ -26,9 +28,11 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
+
+#include <cmath>
 
 namespace {
 
@@ -55,6 +59,7 @@ frmQuickPicks::frmQuickPicks(PoolForm& myPools, std::function<SettingsFiles()> s
     ui->setupUi(this);
     games = std::make_unique<GameChoice>(ui->cboLottery, myPools);
     chances = new SetChancesLabel(ui->lblChances, SetChancesLabel::Noun::Lines, this);
+    chances->SetShowsReturn(true);
     ApplyDesignLook();
     savePathAsker = [this](QWidget* owner, QString* selectedFilter) {
         return ChooseSaveFile(owner, tr("Save Quick Picks"), SaveFolder(),
@@ -74,6 +79,12 @@ frmQuickPicks::frmQuickPicks(PoolForm& myPools, std::function<SettingsFiles()> s
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
             &frmQuickPicks::cmdHelp_Click);
     ui->grdLines->installEventFilter(this);
+    connect(ui->txtJackpot, &QLineEdit::textChanged, this, &frmQuickPicks::ShowValue);
+    connect(ui->cboPaidAs, &QComboBox::currentIndexChanged, this, &frmQuickPicks::ShowValue);
+    connect(ui->txtCashShare, &QDoubleSpinBox::valueChanged, this, &frmQuickPicks::ShowValue);
+    connect(ui->txtTax, &QDoubleSpinBox::valueChanged, this, &frmQuickPicks::ShowValue);
+    connect(ui->txtSold, &QLineEdit::textChanged, this, &frmQuickPicks::ShowValue);
+    ui->lblSoldNote->setText(ExpectedValue::SoldNote());
 
     Form_Load();
 }
@@ -92,23 +103,21 @@ void frmQuickPicks::ApplyDesignLook() {
     setFont(DesignFont(8.25));
     UseClassicFrames(this);
 
-    // The grid's lines are drawn light, as in the league table.
     QTableWidget* grid = ui->grdLines;
-    grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); }"));
+    UseClassicGrid(grid, kRowHeight);
     QHeaderView* header = grid->horizontalHeader();
-    header->setSectionsClickable(false);
     header->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    header->setFixedHeight(kRowHeight + 2);
-    QHeaderView* rows = grid->verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(kRowHeight);
-    rows->setDefaultSectionSize(kRowHeight);
+    header->setFixedHeight(qRound((kRowHeight + 2) * DesktopTextScale()));
 }
 
 void frmQuickPicks::Form_Load() {
     games->Choose(choices.Text(QStringLiteral("lottery")));
     ui->txtLines->setValue(choices.Number(QStringLiteral("lines"), ui->txtLines->minimum(),
                                           ui->txtLines->maximum(), kDefaultLines));
+    bool taxRead = false;
+    const double tax = choices.Text(QStringLiteral("tax")).toDouble(&taxRead);
+    if (taxRead && tax >= ui->txtTax->minimum() && tax <= ui->txtTax->maximum())
+        ui->txtTax->setValue(tax);
     DrawChosen(GameChoice::Refusals::Quiet);
     ui->cboLottery->setFocus();
 }
@@ -116,7 +125,8 @@ void frmQuickPicks::Form_Load() {
 void frmQuickPicks::Form_Unload() {
     QList<std::pair<QString, QString>> values{
         {QStringLiteral("lottery"), games->ChosenKey()},
-        {QStringLiteral("lines"), QString::number(ui->txtLines->value())}};
+        {QStringLiteral("lines"), QString::number(ui->txtLines->value())},
+        {QStringLiteral("tax"), QString::number(ui->txtTax->value())}};
     if (!savedFolder.isEmpty())
         values.append({QStringLiteral("folder"), savedFolder});
     choices.Keep(values, windowTitle());
@@ -164,7 +174,7 @@ void frmQuickPicks::ShowLines() {
         QStringList headings{tr("Line")};
         for (int i = 1; i <= mainCount; ++i)
             headings << tr("Ball %1").arg(i);
-        const QString extraName = GameChoice::ExtraPoolName(*game);
+        const QString extraName = game->second.NumberName();
         for (int i = 1; i <= extraCount; ++i) {
             if (extraName.isEmpty())
                 headings << tr("Extra %1").arg(i);
@@ -185,6 +195,9 @@ void frmQuickPicks::ShowLines() {
     FitColumns();
     ui->lblOdds->setText(OddsText());
     ShowChances();
+    if (!game || game->id != valuedGame)
+        ResetValueEntries();
+    ShowValue();
     for (QPushButton* button : {ui->cmdCopy, ui->cmdSave, ui->cmdSaveTickets, ui->cmdPrint})
         button->setEnabled(lines.Count() > 0);
 }
@@ -207,6 +220,74 @@ void frmQuickPicks::ShowChances() {
         chances->Clear();
 }
 
+void frmQuickPicks::ResetValueEntries() {
+    valuedGame = game ? game->id : QString();
+    const QSignalBlocker jackpot(ui->txtJackpot);
+    const QSignalBlocker paidAs(ui->cboPaidAs);
+    const QSignalBlocker share(ui->txtCashShare);
+    const QSignalBlocker sold(ui->txtSold);
+    ui->txtJackpot->clear();
+    ui->txtSold->clear();
+    // Where the game file knows the cash share the jackpot is valued as cash, which is what a
+    // winner is paid at once; otherwise as advertised until the player types a share.
+    const bool cash = game && game->cashShare;
+    ui->cboPaidAs->setCurrentIndex(cash ? 1 : 0);
+    ui->txtCashShare->setValue(cash ? *game->cashShare : 1);
+}
+
+void frmQuickPicks::ShowValue() {
+    const bool cash = ui->cboPaidAs->currentIndex() == 1;
+    const bool priced = game && game->price && !game->tiers.isEmpty();
+    const bool topFixed = priced && game->tiers.first().amount.has_value();
+    const QList<QWidget*> jackpotEntries{ui->txtJackpot, ui->lblJackpot, ui->cboPaidAs,
+                                         ui->lblPaidAs,  ui->txtSold,    ui->lblSold};
+    for (QWidget* entry : jackpotEntries)
+        entry->setEnabled(priced && !topFixed);
+    ui->txtCashShare->setEnabled(priced && !topFixed && cash);
+    ui->lblCashShare->setEnabled(ui->txtCashShare->isEnabled());
+    ui->txtTax->setEnabled(priced);
+    ui->lblTax->setEnabled(priced);
+    ui->lblSoldNote->setVisible(priced && !topFixed);
+    if (!game) {
+        ui->lblValue->clear();
+        return;
+    }
+    if (!priced) {
+        ui->lblValue->setText(tr("No price of a play is known for %1, so a play cannot be valued.")
+                                  .arg(game->Title()));
+        return;
+    }
+    ExpectedValue::Assumptions assumptions;
+    assumptions.tax = ui->txtTax->value() / 100;
+    assumptions.cashShare = cash ? ui->txtCashShare->value() : 1;
+    if (!topFixed) {
+        const QString jackpot = ui->txtJackpot->text();
+        if (jackpot.trimmed().isEmpty()) {
+            ui->lblValue->setText(tr("Enter the jackpot as advertised to see what a play returns "
+                                     "on average and the jackpot at which it breaks even."));
+            return;
+        }
+        const std::optional<double> amount = ExpectedValue::ParseAmount(jackpot);
+        if (!amount) {
+            ui->lblValue->setText(
+                tr("The jackpot must be an amount such as 100000000 or 100,000,000."));
+            return;
+        }
+        assumptions.jackpot = *amount;
+        if (!ui->txtSold->text().trimmed().isEmpty()) {
+            const std::optional<double> sold = ExpectedValue::ParseAmount(ui->txtSold->text());
+            if (!sold || *sold < 1 || *sold != std::floor(*sold)) {
+                ui->lblValue->setText(tr("The plays sold must be a whole number of at least 1, "
+                                         "such as 30,000,000."));
+                return;
+            }
+            assumptions.sold = *sold;
+        }
+    }
+    const ExpectedValue::Value value = ExpectedValue::Evaluate(*game, assumptions);
+    ui->lblValue->setText(ExpectedValue::Summary(*game, assumptions, value));
+}
+
 void frmQuickPicks::FitColumns() {
     QTableWidget* grid = ui->grdLines;
     const QAbstractItemView* view = grid;
@@ -221,8 +302,8 @@ void frmQuickPicks::FitColumns() {
         needed += width;
     }
     // The grid is never narrower than its columns, so the window keeps room for every one of
-    // them and no scroll bar hides the last numbers; the header stretches the last column
-    // over whatever room is left.
+    // them and no scroll bar hides the last numbers. Room left over stays beside the last
+    // column: stretched, it would set the last number apart from the others.
     grid->setMinimumWidth(needed);
 }
 
@@ -285,15 +366,8 @@ void frmQuickPicks::cmdSave_Click() {
     }
     bytes +=
         QuickFormat::FormatLines(lines, csv ? QuickFormat::Format::Csv : QuickFormat::Format::Text);
-    // Written beside the old file and renamed over it, so a failure leaves the old one whole.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+    if (SaveChosenFile(path, bytes, tr("lines"), tr("Save Quick Picks")))
         savedFolder = QFileInfo(path).absolutePath();
-        return;
-    }
-    MsgBox(tr("The lines could not be saved to %1.\r\n\r\n%2")
-               .arg(QDir::toNativeSeparators(path), file.errorString()),
-           vbInformation, tr("Save Quick Picks"));
 }
 
 void frmQuickPicks::cmdSaveTickets_Click() {

@@ -26,8 +26,9 @@ class frmQuickPicks;
 
 // Quick Picks: many lines at once for "My pools" (the main window's entries) or any
 // catalogue lottery, with the exact odds of the top prize, to copy, save or print. Built
-// afresh at each opening and shown modally; the chosen lottery, the line count and the folder
-// last saved to are kept in the settings file's [quickpicks] section.
+// afresh at each opening and shown modally; the chosen lottery, the line count, the tax rate
+// of the expected value and the folder last saved to are kept in the settings file's
+// [quickpicks] section.
 class frmQuickPicks : public QDialog {
     Q_OBJECT
 
@@ -79,6 +80,10 @@ private:
     void DrawChosen(GameChoice::Refusals refusals);
     void ShowLines();
     void ShowChances();
+    // The expected value of a play of the game shown, from the jackpot, tax and sales entered.
+    void ShowValue();
+    // A new game's own jackpot is not the last one's: the entries start afresh, the tax stays.
+    void ResetValueEntries();
     void FitColumns();
     QString OddsText() const;
     // The printout's heading, line by line: the title, the date, the pools and the odds.
@@ -96,4 +101,5 @@ private:
     QuickLines lines;
     qsizetype asked = 0;
     SetChancesLabel* chances = nullptr; // the exact chances of the lines on show
+    QString valuedGame;                 // the id of the game whose jackpot the entries hold
 };

@@ -26,10 +26,6 @@ QString JoinNumbers(const QList<int>& numbers) {
     return parts.join(QStringLiteral(", "));
 }
 
-bool PoolIs(const GamePool& pool, int drawn, int size) {
-    return pool.drawn == drawn && pool.size == size && pool.lowest == 1 && !pool.repeats;
-}
-
 } // namespace
 
 frmSaveTickets::frmSaveTickets(LinesToSave lines_, const QStringList& gameKeys,
@@ -45,7 +41,7 @@ frmSaveTickets::frmSaveTickets(LinesToSave lines_, const QStringList& gameKeys,
         if (const GameList::Entry* entry = games.Find(key))
             offered << entry;
     // The list's own spelling of the key, so a ticket meets the draws stored for its game.
-    GameChoice::AddEntries(ui->cboGame, offered);
+    GameChoice::AddEntries(ui->cboLottery, offered);
     ui->lblLines->setText(lines.Count() == 1
                               ? tr("1 line to keep as a ticket.")
                               : tr("%L1 lines to keep as tickets.").arg(lines.Count()));
@@ -53,14 +49,15 @@ frmSaveTickets::frmSaveTickets(LinesToSave lines_, const QStringList& gameKeys,
     for (QDateEdit* date : {ui->dtpNext, ui->dtpFrom, ui->dtpTo})
         date->setDate(today);
 
-    connect(ui->cboGame, &QComboBox::currentIndexChanged, this, &frmSaveTickets::cboGame_Click);
+    connect(ui->cboLottery, &QComboBox::currentIndexChanged, this,
+            &frmSaveTickets::cboLottery_Click);
     connect(ui->optNextDraw, &QRadioButton::toggled, this, &frmSaveTickets::optDraws_Click);
     connect(ui->optNextDraws, &QRadioButton::toggled, this, &frmSaveTickets::optDraws_Click);
     connect(ui->cmdOK, &QPushButton::clicked, this, &frmSaveTickets::cmdOK_Click);
     connect(ui->cmdCancel, &QPushButton::clicked, this, &frmSaveTickets::cmdCancel_Click);
-    cboGame_Click();
+    cboLottery_Click();
     optDraws_Click();
-    ui->cboGame->setFocus();
+    ui->cboLottery->setFocus();
 }
 
 frmSaveTickets::~frmSaveTickets() = default;
@@ -70,25 +67,8 @@ void frmSaveTickets::ApplyDesignLook() {
     UseClassicFrames(this);
 }
 
-QStringList frmSaveTickets::GamesWithPools(const GameList& games, const PoolSizes& sizes,
-                                           const QDate& today) {
-    QStringList keys;
-    for (const GameList::Entry& entry : games.Entries()) {
-        if (!entry.game)
-            continue;
-        const Game& game = *entry.game;
-        if (game.validTo.isValid() && game.validTo < today)
-            continue;
-        const bool second = sizes.kExtra > 0 ? PoolIs(game.second, sizes.kExtra, sizes.nExtra)
-                                             : !game.second.IsUsed();
-        if (PoolIs(game.main, sizes.k, sizes.n) && second)
-            keys << entry.key;
-    }
-    return keys;
-}
-
 const Game* frmSaveTickets::ChosenGame() const {
-    const GameList::Entry* entry = games.Find(ui->cboGame->currentData().toString());
+    const GameList::Entry* entry = games.Find(ui->cboLottery->currentData().toString());
     return entry != nullptr && entry->game ? &*entry->game : nullptr;
 }
 
@@ -101,11 +81,11 @@ bool frmSaveTickets::NeedsExtra() const {
                        [](const QList<int>& extra) { return extra.isEmpty(); });
 }
 
-void frmSaveTickets::cboGame_Click() {
+void frmSaveTickets::cboLottery_Click() {
     // The next draw is the game's next draw day, where its schedule is known.
     if (const Game* game = ChosenGame(); game != nullptr && !game->drawDays.isEmpty())
         ui->dtpNext->setDate(game->NextDrawOnOrAfter(QDate::currentDate()));
-    const bool myPools = ui->cboGame->currentData().toString() == GameList::MyPoolsKey();
+    const bool myPools = ui->cboLottery->currentData().toString() == GameList::MyPoolsKey();
     ui->lblUnchecked->setVisible(myPools);
     const bool needsExtra = NeedsExtra();
     ui->lblExtra->setVisible(needsExtra);
@@ -129,7 +109,7 @@ void frmSaveTickets::optDraws_Click() {
 }
 
 std::optional<QList<StoredTicket>> frmSaveTickets::ChosenTickets(QString& error) const {
-    const QString key = ui->cboGame->currentData().toString();
+    const QString key = ui->cboLottery->currentData().toString();
     if (key.isEmpty()) {
         error = tr("Choose the game the tickets are for.");
         return std::nullopt;

@@ -40,13 +40,7 @@ public:
                    std::optional<GameList> games = std::nullopt, QWidget* parent = nullptr);
     ~frmSaveTickets() override;
 
-    // The games whose pools are the ones stated (the same counts, each pool from 1), in the
-    // list's order; an era of rules that has ended before `today` is left out, as no coming
-    // draw is played under it.
-    static QStringList GamesWithPools(const GameList& games, const PoolSizes& sizes,
-                                      const QDate& today = QDate::currentDate());
-
-    void cboGame_Click();
+    void cboLottery_Click();
     void optDraws_Click();
     void cmdOK_Click();
     void cmdCancel_Click();

@@ -28,7 +28,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QThread>
 
@@ -545,13 +544,7 @@ void frmWheels::cmdSave_Click() {
     const auto [path, csv] = SaveTargetFor(chosen, filter);
     const QByteArray bytes = WheelFormat::FormatWheel(
         *built, shownTickets, csv ? WheelFormat::Format::Csv : WheelFormat::Format::Text);
-    // Written beside the old file and renamed over it, so a failure leaves the old one whole.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return;
-    MsgBox(tr("The wheel could not be saved to %1.\r\n\r\n%2")
-               .arg(QDir::toNativeSeparators(path), file.errorString()),
-           vbInformation, tr("Save Wheel"));
+    SaveChosenFile(path, bytes, tr("wheel"), tr("Save Wheel"));
 }
 
 void frmWheels::cmdSaveTickets_Click() {

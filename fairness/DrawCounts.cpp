@@ -5,7 +5,6 @@
 #include "fairness/Statistics.h"
 #include "quickpicks/QuickFormat.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 #include <vector>
@@ -111,18 +110,6 @@ QString CountsCsv(const DrawCounts& counts) {
         }
     }
     return rows.join(QLatin1Char('\n')) + QLatin1Char('\n');
-}
-
-bool SaveCountsCsv(const QString& path, const DrawCounts& counts, QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(CountsCsv(counts).toUtf8());
-        if (file.commit())
-            return true;
-    }
-    if (error)
-        *error = file.errorString();
-    return false;
 }
 
 } // namespace Fairness

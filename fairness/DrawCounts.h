@@ -57,8 +57,4 @@ DrawCounts CountDraws(const QuickPicker::LineRules& rules, qint64 draws, const L
 // The counts as CSV: one row per number of each pool.
 QString CountsCsv(const DrawCounts& counts);
 
-// Writes CountsCsv to the file in one step: a failed write leaves any old file whole. On
-// failure, error holds the reason.
-bool SaveCountsCsv(const QString& path, const DrawCounts& counts, QString* error = nullptr);
-
 } // namespace Fairness

@@ -3,7 +3,6 @@
 #include "fairness/FairnessText.h"
 
 #include <QLocale>
-#include <QSaveFile>
 
 namespace Fairness {
 
@@ -133,19 +132,6 @@ QString Report(const RunHeading& heading, const DrawCounts& counts) {
     for (const QString& line : std::as_const(lines))
         text += QStringLiteral("# ") + line + QLatin1Char('\n');
     return text + CountsCsv(counts);
-}
-
-bool SaveReport(const QString& path, const RunHeading& heading, const DrawCounts& counts,
-                QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = Report(heading, counts).toUtf8();
-        if (file.write(bytes) == bytes.size() && file.commit())
-            return true;
-    }
-    if (error)
-        *error = file.errorString();
-    return false;
 }
 
 } // namespace Fairness

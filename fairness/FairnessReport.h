@@ -31,7 +31,4 @@ struct RunHeading {
 };
 QString Report(const RunHeading& heading, const DrawCounts& counts);
 
-bool SaveReport(const QString& path, const RunHeading& heading, const DrawCounts& counts,
-                QString* error = nullptr);
-
 } // namespace Fairness

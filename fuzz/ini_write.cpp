@@ -6,34 +6,27 @@
 #include "settings/modCommon_INI.h"
 
 #include <QList>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 using modCommon_INI::ReadINI;
 using modCommon_INI::WriteINI;
 
 namespace {
 
-bool IsBlank(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == u'\x1a';
-}
-
+// The oracle answers each question another way than the module does, so that a fault the
+// two shared would still show: the blanks as a pattern, surrogates by a trip through UTF-8.
 QString Trim(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    static const QRegularExpression blanks(
+        QStringLiteral("\\A[ \\t\\x{0b}\\f\\x{1a}]+|[ \\t\\x{0b}\\f\\x{1a}]+\\z"));
+    return QString(text).remove(blanks);
 }
 
+// UTF-8 has no form for a lone surrogate: the toolkit writes a replacement character. The
+// decoder keeps a leading U+FEFF, which is a character of a name here, not a mark.
 bool HasLoneSurrogate(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return true;
-    }
-    return false;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return QString(utf8(text.toUtf8())) != text;
 }
 
 bool HasLineBreak(const QString& text) {

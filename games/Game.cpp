@@ -21,6 +21,12 @@ QString AmountText(const Money& money) {
         .arg(cents < 0 ? -cents : cents, 2, 10, QLatin1Char('0'));
 }
 
+QString GamePool::NumberName() const {
+    if (drawn > 1 && name.endsWith(QLatin1Char('s')))
+        return name.chopped(1);
+    return name;
+}
+
 QString MoneyText(const Money& money) {
     QString text = AmountText(money);
     // Thousands grouped as English writes them, whatever the machine's language.

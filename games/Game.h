@@ -26,6 +26,9 @@ struct GamePool {
 
     bool IsUsed() const { return drawn > 0; }
     int Highest() const { return lowest + size - 1; }
+    // What one number of the pool is called ("Lucky Star" of the "Lucky Stars"), for a column
+    // that holds one of them; empty where the pool has no name.
+    QString NumberName() const;
     friend bool operator==(const GamePool&, const GamePool&) = default;
 };
 
@@ -107,8 +110,14 @@ struct Game {
     bool gapAfter = false;         // no draws were held between validTo and the next era
     QList<Qt::DayOfWeek> drawDays; // empty where the schedule is not known
     std::optional<Money> price;    // of one play
-    int claimDays = 0;             // days from the draw to claim a prize; 0: not published
-    QString claimRule;             // whose rule claimDays is, where it differs by place
+    // The cash a jackpot winner may take instead of the advertised sum paid over the years, as
+    // a share of it; not known where the file gives none (or where the jackpot is paid whole).
+    std::optional<double> cashShare;
+    // The largest jackpot the lottery has paid in this era, as advertised; not known where
+    // the file gives none.
+    std::optional<Money> largestJackpot;
+    int claimDays = 0; // days from the draw to claim a prize; 0: not published
+    QString claimRule; // whose rule claimDays is, where it differs by place
     QString notes;
     QList<ResultSource> results; // several where the lottery splits its history
     GamePool main;

@@ -97,6 +97,12 @@ QList<Problem> Check(const Game& game) {
              Tr("must be from 1 to %1, not %2").arg(kMostPlaysPerTicket).arg(game.playsPerTicket)});
     if (game.tiers.isEmpty())
         problems.append({QStringLiteral("tiers"), Tr("a game needs at least one tier")});
+    // The jackpot is weighed against the price of a play; in another currency it could not be.
+    if (game.largestJackpot && game.price && game.largestJackpot->currency != game.price->currency)
+        problems.append({QStringLiteral("largest_jackpot.currency"),
+                         Tr("is %1, and the price is in %2: give the jackpot in the price's "
+                            "currency")
+                             .arg(game.largestJackpot->currency, game.price->currency)});
     if (!problems.isEmpty())
         return problems; // the tiers cannot be judged against pools that cannot be drawn
 

@@ -279,6 +279,22 @@ void ReadPrice(Fields& top, Game& game) {
     game.price = ReadMoney(top, QStringLiteral("price"));
 }
 
+// What a file may say of the jackpot: the cash share, above 0 and at most 1, and the largest
+// jackpot paid.
+void ReadJackpotFields(Fields& top, Game& game) {
+    if (top.Has(QStringLiteral("cash_share"))) {
+        const QJsonValue value = top.Value(QStringLiteral("cash_share"));
+        const double share = value.toDouble();
+        if (!value.isDouble() || !(share > 0) || share > 1)
+            top.Fail(QStringLiteral("cash_share"),
+                     Tr("must be a number above 0 and at most 1, the cash as a share of the "
+                        "advertised jackpot"));
+        else
+            game.cashShare = share;
+    }
+    game.largestJackpot = ReadMoney(top, QStringLiteral("largest_jackpot"));
+}
+
 void ReadDrawDays(Fields& top, Game& game) {
     if (!top.Has(QStringLiteral("draw_days")))
         return;
@@ -377,6 +393,7 @@ void ReadVersion2Fields(Fields& top, Game& game) {
         top.Fail(QStringLiteral("gap_after"), Tr("needs valid_to, the last draw before the gap"));
     ReadDrawDays(top, game);
     ReadPrice(top, game);
+    ReadJackpotFields(top, game);
     if (top.Has(QStringLiteral("claim_days"))) {
         game.claimDays = top.Whole(QStringLiteral("claim_days"), false, 0);
         if (game.claimDays < 1)

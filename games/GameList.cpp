@@ -179,6 +179,26 @@ GameList GameList::ForProgram() {
     return list;
 }
 
+QStringList GameList::KeysWithPools(int drawn, int size, int extraDrawn, int extraSize,
+                                    const QDate& today) const {
+    const auto poolIs = [](const GamePool& pool, int count, int numbers) {
+        return pool.drawn == count && pool.size == numbers && pool.lowest == 1 && !pool.repeats;
+    };
+    QStringList keys;
+    for (const Entry& entry : m_entries) {
+        if (!entry.game)
+            continue;
+        const Game& game = *entry.game;
+        if (game.validTo.isValid() && game.validTo < today)
+            continue;
+        const bool second =
+            extraDrawn > 0 ? poolIs(game.second, extraDrawn, extraSize) : !game.second.IsUsed();
+        if (poolIs(game.main, drawn, size) && second)
+            keys << entry.key;
+    }
+    return keys;
+}
+
 bool GameList::IsFamily(QStringView key) const {
     return !ErasOf(key).isEmpty();
 }

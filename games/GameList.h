@@ -51,6 +51,12 @@ public:
     const Entry* Find(QStringView key, const QDate& date = {}) const;
 
     bool IsFamily(QStringView key) const;
+
+    // The keys of the games whose pools are those stated (the same counts, each pool from 1,
+    // no second pool where `extraDrawn` is 0), in the list's order; an era that has ended
+    // before `today` is left out, as no coming draw is played under it.
+    QStringList KeysWithPools(int drawn, int size, int extraDrawn, int extraSize,
+                              const QDate& today) const;
     // The family's eras, oldest first; empty for a key that names no family.
     QList<const Entry*> ErasOf(QStringView family) const;
     // The family of a key: a family's name, an era's id, or the catalogue record the family

@@ -1,5 +1,6 @@
 #include "games/SetChances.h"
 
+#include "games/ExpectedValue.h"
 #include "runtime/Chances.h"
 
 #include <QCoreApplication>
@@ -733,6 +734,56 @@ QList<Row> Rows(const Game& game, const Counts& counts) {
         row.expected = ExpectedText(row.lineWins, counts.draws);
     }
     return rows;
+}
+
+SetReturn ExpectedReturn(const Game& game, const Counts& counts) {
+    SetReturn result;
+    if (!game.price || counts.draws == 0 || counts.lineWins.size() != game.tiers.size())
+        return result;
+    const Money& price = *game.price;
+    long double perDraw = 0;
+    bool counted = false;
+    for (qsizetype tier = 0; tier < game.tiers.size(); ++tier) {
+        const GameTier& paid = game.tiers[tier];
+        qint64 hundredths = 0;
+        if (paid.amount && paid.amount->currency == price.currency) {
+            hundredths = paid.amount->hundredths;
+        } else if (paid.freeTicket) {
+            hundredths = price.hundredths;
+        } else if (paid.shared) {
+            result.sharedLeftOut = true;
+            continue;
+        } else {
+            return result; // a prize no one knows: any figure would be a guess
+        }
+        counted = true;
+        perDraw +=
+            static_cast<long double>(counts.lineWins[tier]) * static_cast<long double>(hundredths);
+    }
+    if (!counted)
+        return result;
+    result.known = true;
+    result.currency = price.currency;
+    result.amount = perDraw / static_cast<long double>(counts.draws) / 100;
+    result.cost =
+        static_cast<long double>(counts.lines) * static_cast<long double>(price.hundredths) / 100;
+    return result;
+}
+
+QString ReturnText(const SetReturn& setReturn, qsizetype lines) {
+    if (!setReturn.known)
+        return {};
+    const QString amount = ExpectedValue::AmountText(double(setReturn.amount), setReturn.currency);
+    const QString cost = ExpectedValue::AmountText(double(setReturn.cost), setReturn.currency);
+    QString text =
+        lines == 1
+            ? Tr("Expected return %1 at a cost of %2, the same for any line").arg(amount, cost)
+            : Tr("Expected return %1 at a cost of %2, the same for any %3 lines: a "
+                 "wheel cannot raise it")
+                  .arg(amount, cost, QString::number(lines));
+    if (setReturn.sharedLeftOut)
+        text += Tr("; prizes of shared tiers not counted");
+    return text;
 }
 
 QString CountText(Wide count) {

@@ -92,6 +92,23 @@ struct Row {
 // A row per tier, the top prize first, and a last row for any prize.
 QList<Row> Rows(const Game& game, const Counts& counts);
 
+// What the set returns at one draw on average, where the prizes are known: per tier, the lines
+// expected to win it (lineWins / draws) times its prize, a free play at the price of one. That
+// is the sum of what each line returns on its own, so it is the same for any set of as many
+// lines, random or wheeled: a wheel cannot raise it. Tiers that share a pool are not counted;
+// a tier whose prize is not known at all leaves the return unknown.
+struct SetReturn {
+    bool known = false;
+    QString currency;
+    long double amount = 0; // the whole set's expected return
+    long double cost = 0;   // the set's lines at the price of a play
+    bool sharedLeftOut = false;
+};
+SetReturn ExpectedReturn(const Game& game, const Counts& counts);
+// "Expected return 1.53 GBP at a cost of 10.00 GBP, the same for any 5 lines: a wheel cannot
+// raise it; prizes of shared tiers not counted"; empty where it is not known.
+QString ReturnText(const SetReturn& setReturn, qsizetype lines);
+
 // "1 in 2,330,636" for `winners` of `draws`, in the program's one odds text; empty for none.
 QString ChanceText(quint64 winners, quint64 draws);
 // The same for a chance as a number; empty for 0.

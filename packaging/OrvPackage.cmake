@@ -23,7 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The library scan finds only what the programs link. The pictures and icons are vector
 # drawings, read through the toolkit's plugin for them; the tickets and results store loads
 # SQLite when it first opens a database. A results update speaks HTTPS through Qt's TLS plugin,
-# which loads OpenSSL, and checks the server against the system's certificates.
+# which loads OpenSSL, and checks the server against the system's certificates. Qt D-Bus,
+# for the claim reminders, is linked and found by the scan; the session bus and its
+# notification service are the desktop's, and without them nothing is told.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libsqlite3-0 (>= 3.7.15), libssl3, ca-certificates")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

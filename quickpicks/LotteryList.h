@@ -9,9 +9,6 @@
 // records, so LoadLotteries must have run.
 namespace LotteryList {
 
-// By title without regard to case, equal titles in catalogue order: the odds window's order.
-QList<modORV::LottoRef> ByTitle();
-
 // The record whose Key matches without regard to case; nullptr for none.
 modORV::LottoRef FindByKey(QStringView key);
 

@@ -3,6 +3,7 @@
 #include "runtime/VersionInfo.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace App {
 
@@ -41,6 +42,11 @@ QString Comments() {
 
 QString Path() {
     return QCoreApplication::applicationDirPath();
+}
+
+bool KeepsFilesBesideProgram(const QString& programFolder) {
+    return QFileInfo(programFolder).isWritable() &&
+           !QFileInfo(programFolder + QStringLiteral("/../share/orvanta")).isDir();
 }
 
 QString VersionCaption() {

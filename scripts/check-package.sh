@@ -23,7 +23,8 @@ for file in usr/bin/orvanta usr/share/man/man1/orvanta.1.gz \
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done
 # Every help page the windows can open.
-for page in "$assets"/*.html; do
+for page in "$assets"/help/*.html; do
+  [ "$(basename "$page")" = nav.html ] && continue
   file="usr/share/orvanta/help/$(basename "$page")"
   [ -f "$root/$file" ] || fail "the package lacks /$file"
 done

@@ -21,6 +21,9 @@ packages=(
   libzip-dev libssl3 ca-certificates openssl
   # tests/a11y/orca-check.sh: the screen reader and its message bus
   orca at-spi2-core dbus
+  # reminders/: the desktop's notification service over the session bus (Qt D-Bus comes
+  # with qt6-base-dev); tests/reminders starts a bus of its own
+  dbus-daemon
   dpkg-dev file lintian desktop-file-utils appstream python3-xlib
 )
 

@@ -75,14 +75,9 @@ QString UserSettingsFolder() {
     return config.isEmpty() ? QString() : config + QStringLiteral("/orvanta");
 }
 
-bool KeepsSettingsBesideProgram(const QString& programFolder) {
-    return QFileInfo(programFolder).isWritable() &&
-           !QFileInfo(programFolder + QStringLiteral("/../share/orvanta")).isDir();
-}
-
 SettingsFiles CurrentSettingsFiles() {
     const QString programFolder = App::Path();
-    return ChooseSettingsFiles(programFolder, KeepsSettingsBesideProgram(programFolder),
+    return ChooseSettingsFiles(programFolder, App::KeepsFilesBesideProgram(programFolder),
                                UserSettingsFolder());
 }
 

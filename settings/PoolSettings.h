@@ -38,11 +38,6 @@ SettingsFiles ChooseSettingsFiles(const QString& programFolder, bool programFold
 // The user's configuration folder for this program (~/.config/orvanta).
 QString UserSettingsFolder();
 
-// Whether the program keeps its settings beside itself: its folder can be written to and
-// is not part of an installation (a share/orvanta folder beside it). Root may write to the
-// system's program folder, but an installed program's settings belong to the user.
-bool KeepsSettingsBesideProgram(const QString& programFolder);
-
 // The choice for the running program, formed afresh on every call so that every read and
 // write follows the folders as they are at that moment.
 SettingsFiles CurrentSettingsFiles();

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -60,11 +61,11 @@ void CsvRows::AddField(void* data, size_t size, void* self) {
     auto* rows = static_cast<CsvRows*>(self);
     if (rows->fieldEnds.size() == RowStart(*rows))
         rows->rowLine = rows->line;
-    // `text` is sized for the whole file, which unquoting only shortens; growing it is for
-    // safety alone.
+    // `text` is sized for the whole file where it is held whole, which unquoting only
+    // shortens; a row at a time, it grows to the longest row.
     const auto length = static_cast<qsizetype>(size);
     if (rows->used + length > rows->text.size())
-        rows->text.resize(rows->used + length);
+        rows->text.resize(std::max(rows->used + length, 2 * rows->text.size()));
     if (length > 0)
         std::memcpy(rows->text.data() + rows->used, data, size);
     rows->used += length;
@@ -85,47 +86,133 @@ std::size_t CsvRows::RowStart(const CsvRows& rows) {
                : std::size_t(rows.rows.back().firstField + rows.rows.back().fieldCount);
 }
 
-std::optional<CsvRows> ParseCsv(const QByteArray& bytes, char delimiter, QString& error) {
-    csv_parser parser;
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        error = Tr("the file could not be read");
-        return std::nullopt;
+struct CsvStream::Parser {
+    csv_parser csv;
+    bool ready = false;
+};
+
+CsvStream::CsvStream(char delimiter, RowHandler handler)
+    : m_Parser(std::make_unique<Parser>()), m_Handler(std::move(handler)) {
+    m_Parser->ready = csv_init(&m_Parser->csv, CSV_STRICT | CSV_STRICT_FINI) == 0;
+    if (!m_Parser->ready) {
+        m_Error = Tr("the file could not be read");
+        m_Failed = true;
+        return;
     }
-    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
-    CsvRows rows;
-    rows.text.resize(bytes.size());
-    rows.fieldEnds.reserve(std::size_t(bytes.size() / 4));
+    csv_set_delim(&m_Parser->csv, static_cast<unsigned char>(delimiter));
+}
+
+CsvStream::~CsvStream() {
+    if (m_Parser->ready)
+        csv_free(&m_Parser->csv);
+}
+
+void CsvStream::AddField(void* data, size_t size, void* self) {
+    auto* stream = static_cast<CsvStream*>(self);
+    if (!stream->m_Stopped)
+        CsvRows::AddField(data, size, &stream->m_Rows);
+}
+
+void CsvStream::EndRow(int end, void* self) {
+    auto* stream = static_cast<CsvStream*>(self);
+    if (stream->m_Stopped)
+        return;
+    CsvRows& rows = stream->m_Rows;
+    CsvRows::EndRow(end, &rows);
+    if (!stream->m_Handler)
+        return;
+    stream->m_Stopped = !stream->m_Handler(rows, rows.rows.back());
+    // The row is done with: its room is taken by the next one, so the text held never
+    // grows past the longest row.
+    rows.used = 0;
+    rows.fieldEnds.clear();
+    rows.rows.clear();
+}
+
+bool CsvStream::Fail() {
+    m_Failed = true;
+    // An open quote swallows the rest of the file, so the row after the last whole one is
+    // where it opened.
+    m_Error = Tr("line %1: a quoted field is not closed properly").arg(m_Rows.lastRowEndLine + 1);
+    return false;
+}
+
+bool CsvStream::Parse(QByteArrayView bytes) {
+    const auto length = static_cast<size_t>(bytes.size());
+    if (csv_parse(&m_Parser->csv, bytes.data(), length, AddField, EndRow, this) != length)
+        return Fail();
+    if (m_Stopped)
+        return false;
+    if (m_Handler && m_Parser->csv.entry_pos > size_t(kLongestField)) {
+        if (m_Parser->csv.quoted)
+            return Fail();
+        m_Failed = true;
+        m_Error = Tr("line %1: a field is longer than %2 MB")
+                      .arg(m_Rows.lastRowEndLine + 1)
+                      .arg(kLongestField / (1024 * 1024));
+        return false;
+    }
+    return true;
+}
+
+bool CsvStream::Add(QByteArrayView bytes) {
+    if (m_Failed || m_Stopped)
+        return false;
+    qsizetype start = 0;
+    // The LF of a CRLF cut between two pieces ends no line of its own.
+    if (m_AfterCr && !bytes.isEmpty()) {
+        m_AfterCr = false;
+        if (bytes[0] == '\n') {
+            m_Offset = 1;
+            if (!Parse(bytes.first(1)))
+                return false;
+            start = 1;
+        }
+    }
     // Fed a line at a time, so that every row knows the line it starts on even when a
     // quoted field holds line breaks.
-    qsizetype start = 0;
-    bool failed = false;
-    while (start < bytes.size() && !failed) {
+    while (start < bytes.size()) {
         // CR, LF and CRLF all end a line, as they end a row.
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
         const bool lineBreak = end < bytes.size();
-        if (lineBreak)
+        if (lineBreak) {
+            if (bytes[end] == '\r' && end + 1 == bytes.size())
+                m_AfterCr = true;
             end += bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1;
-        const auto length = static_cast<size_t>(end - start);
-        failed = csv_parse(&parser, bytes.constData() + start, length, CsvRows::AddField,
-                           CsvRows::EndRow, &rows) != length;
+        }
+        m_Offset = end;
+        if (!Parse(bytes.sliced(start, end - start)))
+            return false;
         // A last line without a line break is still the line its fields are on when the
-        // parser is finished below.
+        // parser is finished.
         if (lineBreak)
-            ++rows.line;
+            ++m_Rows.line;
         start = end;
     }
-    if (!failed)
-        failed = csv_fini(&parser, CsvRows::AddField, CsvRows::EndRow, &rows) != 0;
-    if (failed)
-        // An open quote swallows the rest of the file, so the row after the last whole one
-        // is where it opened.
-        error = Tr("line %1: a quoted field is not closed properly").arg(rows.lastRowEndLine + 1);
-    csv_free(&parser);
-    if (failed)
+    return true;
+}
+
+bool CsvStream::Finish() {
+    if (m_Failed || m_Stopped)
+        return false;
+    if (csv_fini(&m_Parser->csv, AddField, EndRow, this) != 0)
+        return Fail();
+    return !m_Stopped;
+}
+
+std::optional<CsvRows> ParseCsv(const QByteArray& bytes, char delimiter, QString& error) {
+    CsvStream stream(delimiter, {});
+    CsvRows& rows = stream.Rows();
+    // `text` is sized for the whole file, which unquoting only shortens.
+    rows.text.resize(bytes.size());
+    rows.fieldEnds.reserve(std::size_t(bytes.size() / 4));
+    if (!stream.Add(bytes) || !stream.Finish()) {
+        error = stream.Error();
         return std::nullopt;
-    return rows;
+    }
+    return std::move(rows);
 }
 
 std::optional<int> RowReader::FromText(const QString& text) {

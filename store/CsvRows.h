@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +40,52 @@ struct CsvRows {
     static void AddField(void* data, size_t size, void* self);
     static void EndRow(int, void* self);
     static std::size_t RowStart(const CsvRows& rows);
+};
+
+// Splits CSV text given in pieces, one row at a time, for a file too large to hold: each
+// row is handed over as it ends and then forgotten. A piece may end anywhere, inside a
+// character, a field or a line break.
+class CsvStream {
+public:
+    // False from the handler stops the reading; the stream then takes no more.
+    using RowHandler = std::function<bool(const CsvRows& csv, const CsvRows::Row& row)>;
+
+    // No handler: every row is kept in Rows(), as ParseCsv keeps them.
+    CsvStream(char delimiter, RowHandler handler);
+    ~CsvStream();
+    CsvStream(const CsvStream&) = delete;
+    CsvStream& operator=(const CsvStream&) = delete;
+
+    // False when the text is broken (Error() says where) or the handler stopped it.
+    bool Add(QByteArrayView utf8);
+    // The end of the text, which ends its last row.
+    bool Finish();
+    QString Error() const { return m_Error; }
+    bool Stopped() const { return m_Stopped; }
+    // The rows kept, without a handler.
+    CsvRows& Rows() { return m_Rows; }
+    // How far into the bytes of the current Add() the reading has come, for a handler.
+    qsizetype Offset() const { return m_Offset; }
+
+    // A field longer than this is no result's and can only be a quote left open, swallowing
+    // the rest of the file; it is refused before it takes the memory of the whole file.
+    static constexpr qsizetype kLongestField = 1024 * 1024;
+
+private:
+    bool Parse(QByteArrayView bytes);
+    bool Fail();
+    static void AddField(void* data, size_t size, void* self);
+    static void EndRow(int, void* self);
+
+    struct Parser;
+    std::unique_ptr<Parser> m_Parser;
+    RowHandler m_Handler;
+    CsvRows m_Rows;
+    QString m_Error;
+    qsizetype m_Offset = 0;
+    bool m_AfterCr = false; // the last piece ended in a CR, whose LF may begin the next
+    bool m_Failed = false;
+    bool m_Stopped = false;
 };
 
 // Parses RFC 4180 text (UTF-8, without a byte order mark) whose fields are separated by

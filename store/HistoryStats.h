@@ -4,6 +4,7 @@
 #include "games/Game.h"
 #include "store/TicketStore.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,16 @@ struct PoolHistory {
     QString title;
     int lowest = 1;
     QList<qint64> counts; // index 0 is the pool's lowest number
+    // When each number last came up, and how many of the counted draws came after that one;
+    // a null date (and every draw counted) for a number never drawn.
+    QList<QDate> lastDrawn;
+    QList<int> drawsSince;
+    // Each number's count a fair draw gives over these draws, and the band about it that a
+    // fair draw's counts stay within 95 times in 100 (1.96 standard deviations either way
+    // of the count, which is binomial: each draw holds a given number or not).
+    double expected = 0;
+    double bandLow = 0;
+    double bandHigh = 0;
     Fairness::ChiSquareTest test;
 
     // "consistent with a fair draw" or "suspicious: p = ..." (the fairness check's words).
@@ -28,6 +39,7 @@ struct HistoryStats {
     std::optional<PoolHistory> extra; // the second pool, where the game has one
 };
 
-// The counts of a game's history. The bonus ball is left out: it comes from what is left of
-// the main pool, so counting it would skew the main pool's expectation.
+// The counts of a game's history, in any order of draws. The bonus ball is left out: it
+// comes from what is left of the main pool, so counting it would skew the main pool's
+// expectation.
 HistoryStats CountHistory(const Game& game, const QList<StoredDraw>& draws);

@@ -1,12 +1,17 @@
 #include "store/Ledger.h"
 
 #include "games/GameOdds.h"
+#include "runtime/Chances.h"
 #include "store/TicketChecker.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QMap>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -28,10 +33,21 @@ std::optional<GameOdds::Odds> AnyPrizeChance(const Game& game) {
     return any;
 }
 
+QString tr(const char* text) {
+    return QCoreApplication::translate("Ledger", text);
+}
+
+// "1 play", "1,024 plays": counts grouped as English writes them, like the amounts.
+QString Plays(qint64 count) {
+    return count == 1 ? tr("1 play")
+                      : tr("%1 plays").arg(QLocale(QLocale::English).toString(count));
+}
+
 } // namespace
 
 std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& games,
-                                            const QDate& from, const QDate& to) {
+                                            const QDate& from, const QDate& to,
+                                            LedgerPeriod period) {
     bool read = false;
     const QList<StoredTicket> tickets = store.Tickets({}, &read);
     if (!read)
@@ -53,40 +69,80 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
                                    [](const StoredDraw& draw) { return draw.sequence != 0; }),
                     draws.end());
         const TicketChecker checker(game, draws);
-        QMap<int, LedgerRow> byYear;
-        QMap<int, QSet<qint64>> ticketsByYear;
+
+        // Draws come oldest first, so each period is one run of them and a ticket's dates one
+        // run too: the pairs of a ticket and a draw, millions over a long record, then cost
+        // the check and a few additions, with no date or map looked at for each.
+        std::vector<std::size_t> periodOf;
+        periodOf.reserve(std::size_t(draws.size()));
+        QList<std::pair<int, int>> periods; // year, and month or 0
+        for (const StoredDraw& draw : draws) {
+            const std::pair<int, int> of{draw.date.year(),
+                                         period == LedgerPeriod::Month ? draw.date.month() : 0};
+            if (periods.isEmpty() || periods.constLast() != of)
+                periods << of;
+            periodOf.push_back(std::size_t(periods.size() - 1));
+        }
+        // What each tier adds: its amount, a free play at the price of one, or a prize of
+        // unknown amount (a shared one, or one in another currency than the price's).
+        std::vector<std::optional<qint64>> values;
+        for (const GameTier& tier : game.tiers) {
+            if (tier.amount && game.price && tier.amount->currency == game.price->currency)
+                values.emplace_back(tier.amount->hundredths);
+            else if (tier.freeTicket && game.price)
+                values.emplace_back(game.price->hundredths);
+            else
+                values.emplace_back(std::nullopt);
+        }
+        std::vector<LedgerRow> sums(std::size_t(periods.size()));
+        const auto before = [](const StoredDraw& draw, const QDate& date) {
+            return draw.date < date;
+        };
+        const auto after = [](const QDate& date, const StoredDraw& draw) {
+            return date < draw.date;
+        };
         for (const StoredTicket& ticket : it.value()) {
             const std::optional<Ticket> line = checker.LineOf(ticket.main, ticket.extra);
             if (!line)
                 continue;
-            for (qsizetype index = 0; index < draws.size(); ++index) {
-                const QDate date = draws[index].date;
-                if ((ticket.firstDate.isValid() && date < ticket.firstDate) ||
-                    (ticket.lastDate.isValid() && date > ticket.lastDate))
-                    continue;
-                LedgerRow& row = byYear[date.year()];
-                ticketsByYear[date.year()].insert(ticket.id);
+            const qsizetype first =
+                ticket.firstDate.isValid()
+                    ? std::lower_bound(draws.cbegin(), draws.cend(), ticket.firstDate, before) -
+                          draws.cbegin()
+                    : 0;
+            const qsizetype last =
+                ticket.lastDate.isValid()
+                    ? std::upper_bound(draws.cbegin(), draws.cend(), ticket.lastDate, after) -
+                          draws.cbegin()
+                    : draws.size();
+            std::size_t counted = std::size_t(-1);
+            for (qsizetype index = first; index < last; ++index) {
+                const std::size_t at = periodOf[std::size_t(index)];
+                LedgerRow& row = sums[at];
+                if (at != counted) {
+                    ++row.tickets;
+                    counted = at;
+                }
                 ++row.plays;
                 const std::optional<int> tier = checker.TierWon(*line, index);
                 if (!tier || *tier < 0)
                     continue;
                 ++row.playsWon;
-                const GameTier& won = game.tiers[*tier];
-                if (won.amount && game.price && won.amount->currency == game.price->currency)
-                    row.won += won.amount->hundredths;
-                else if (won.freeTicket && game.price)
-                    row.won += game.price->hundredths;
+                if (const std::optional<qint64>& value = values[std::size_t(*tier)])
+                    row.won += *value;
                 else
                     ++row.unknownPrizes;
             }
         }
         const std::optional<GameOdds::Odds> chance = AnyPrizeChance(game);
-        for (auto year = byYear.begin(); year != byYear.end(); ++year) {
-            LedgerRow& row = year.value();
+        for (std::size_t index = 0; index < sums.size(); ++index) {
+            LedgerRow& row = sums[index];
+            if (row.plays == 0)
+                continue;
             row.game = game.id;
             row.title = entry->title;
-            row.year = year.key();
-            row.tickets = int(ticketsByYear[year.key()].size());
+            row.year = periods[qsizetype(index)].first;
+            row.month = periods[qsizetype(index)].second;
             if (chance) {
                 row.outcomes = chance->outcomes;
                 row.winners = chance->winners;
@@ -99,4 +155,74 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
         }
     }
     return rows;
+}
+
+QString LedgerSentence(const QList<LedgerRow>& rows) {
+    if (rows.isEmpty())
+        return tr("No plays of stored tickets in stored draws.");
+    QMap<QString, std::pair<qint64, qint64>> money; // spent and won, by currency
+    qint64 plays = 0;
+    qint64 playsWon = 0;
+    qint64 unknownPrizes = 0;
+    // Chance is told only over plays whose chance is known: a guess for the others would
+    // pass for a prediction.
+    qint64 playsWithChance = 0;
+    double expected = 0;
+    QSet<std::pair<quint64, quint64>> chances;
+    QStringList unpriced;
+    for (const LedgerRow& row : rows) {
+        plays += row.plays;
+        playsWon += row.playsWon;
+        unknownPrizes += row.unknownPrizes;
+        if (row.PriceKnown()) {
+            money[row.currency].first += row.spent;
+            money[row.currency].second += row.won;
+        } else if (!unpriced.contains(row.title)) {
+            unpriced << row.title;
+        }
+        if (row.outcomes != 0) {
+            playsWithChance += row.plays;
+            expected += row.ExpectedWins();
+            chances.insert({row.outcomes, row.winners});
+        }
+    }
+    QStringList parts;
+    for (auto it = money.cbegin(); it != money.cend(); ++it)
+        parts << tr("spent %1, won %2, net %3")
+                     .arg(MoneyText({it->first, it.key()}), MoneyText({it->second, it.key()}),
+                          MoneyText({it->second - it->first, it.key()}));
+    QString text = parts.join(QStringLiteral("; "));
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    if (unknownPrizes > 0) {
+        const QString unknown = unknownPrizes == 1
+                                    ? tr("1 prize of unknown amount")
+                                    : tr("%1 prizes of unknown amount")
+                                          .arg(QLocale(QLocale::English).toString(unknownPrizes));
+        text += text.isEmpty() ? unknown.left(1).toUpper() + unknown.mid(1) + u'.'
+                               : tr(", and %1.").arg(unknown);
+    } else if (!text.isEmpty()) {
+        text += u'.';
+    }
+    if (!unpriced.isEmpty())
+        text +=
+            (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+            tr("The price of a play is not known for %1.").arg(unpriced.join(QStringLiteral(", ")));
+    const QString expectedText = QString::number(expected, 'f', 1);
+    QString chance;
+    if (playsWithChance == 0)
+        chance = tr("%1 won a prize.").arg(Plays(playsWon));
+    else if (chances.size() == 1 && playsWithChance == plays)
+        chance = tr("%1 won a prize; chance says %2 a play, about %3 of %4.")
+                     .arg(Plays(playsWon),
+                          Chances::OneInText(chances.cbegin()->first, chances.cbegin()->second),
+                          expectedText, QLocale(QLocale::English).toString(plays));
+    else if (playsWithChance == plays)
+        chance = tr("%1 won a prize; chance says about %2 of %3.")
+                     .arg(Plays(playsWon), expectedText, QLocale(QLocale::English).toString(plays));
+    else
+        chance = tr("%1 won a prize; chance says about %2 of the %3 whose chance is known.")
+                     .arg(Plays(playsWon), expectedText,
+                          QLocale(QLocale::English).toString(playsWithChance));
+    return text.isEmpty() ? chance : text + u' ' + chance;
 }

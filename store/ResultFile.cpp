@@ -1,7 +1,6 @@
 #include "store/ResultFile.h"
 
 #include "store/CsvRows.h"
-#include "store/TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -161,81 +160,56 @@ QString LayoutName(ResultLayout layout) {
     return Tr("unknown");
 }
 
-ResultFileContents ReadResultFile(const QByteArray& bytes) {
-    ResultFileContents contents;
-    const DecodedText decoded = DecodeText(bytes);
-    contents.encoding = decoded.encoding;
-    std::optional<CsvRows> csv = ParseCsv(decoded.utf8, ',', contents.error);
-    if (!csv)
-        return contents;
-    if (csv->rows.empty()) {
-        contents.error = Tr("the file is empty");
-        return contents;
+// Where a layout keeps each thing a row holds, looked up once from the header for all the
+// rows.
+struct ResultFileStream::Columns {
+    explicit Columns(ResultLayout of, const HeaderColumns& columns) : layout(of) {
+        const bool uk = layout == ResultLayout::UkLotto || layout == ResultLayout::UkEuroMillions ||
+                        layout == ResultLayout::UkThunderball;
+        const bool ny = layout == ResultLayout::NyPowerball ||
+                        layout == ResultLayout::NyMegaMillions || layout == ResultLayout::NyLotto;
+        date = uk                                     ? columns.At(QStringLiteral("DrawDate"))
+               : ny                                   ? columns.At(QStringLiteral("Draw Date"))
+               : layout == ResultLayout::BclcLotto649 ? columns.At(QStringLiteral("DRAW DATE"))
+                                                      : columns.At(QStringLiteral("date"));
+        number = layout == ResultLayout::BclcLotto649 ? columns.At(QStringLiteral("DRAW NUMBER"))
+                                                      : columns.At(QStringLiteral("DrawNumber"));
+        sequence = layout == ResultLayout::BclcLotto649
+                       ? columns.At(QStringLiteral("SEQUENCE NUMBER"))
+                       : -1;
+        // BCLC publishes its other lotteries in the same layout, each row naming its product.
+        product = layout == ResultLayout::BclcLotto649 ? columns.At(QStringLiteral("PRODUCT")) : -1;
+        balls = columns.Numbered(QStringLiteral("Ball "));
+        stars = columns.Numbered(QStringLiteral("Lucky Star "));
+        drawn = columns.Numbered(QStringLiteral("NUMBER DRAWN "));
+        plainMain = columns.Numbered(QStringLiteral("main"));
+        plainExtra = columns.Numbered(QStringLiteral("extra"));
+        winning = columns.At(QStringLiteral("Winning Numbers"));
+        bonus = columns.At(layout == ResultLayout::UkLotto        ? QStringLiteral("Bonus Ball")
+                           : layout == ResultLayout::NyLotto      ? QStringLiteral("Bonus #")
+                           : layout == ResultLayout::BclcLotto649 ? QStringLiteral("BONUS NUMBER")
+                                                                  : QStringLiteral("bonus"));
+        thunderball = columns.At(QStringLiteral("Thunderball"));
+        megaBall = columns.At(QStringLiteral("Mega Ball"));
     }
-    QStringList header;
-    for (int column = 0; column < csv->rows.front().fieldCount; ++column)
-        header << csv->Text(csv->rows.front(), column);
-    const HeaderColumns columns(header);
-    contents.layout = Recognise(columns);
-    if (contents.layout == ResultLayout::Unknown) {
-        contents.error = Tr("the first line is not the header of a known result file");
-        return contents;
-    }
 
-    const bool uk = contents.layout == ResultLayout::UkLotto ||
-                    contents.layout == ResultLayout::UkEuroMillions ||
-                    contents.layout == ResultLayout::UkThunderball;
-    const bool ny = contents.layout == ResultLayout::NyPowerball ||
-                    contents.layout == ResultLayout::NyMegaMillions ||
-                    contents.layout == ResultLayout::NyLotto;
-    const int dateColumn = uk   ? columns.At(QStringLiteral("DrawDate"))
-                           : ny ? columns.At(QStringLiteral("Draw Date"))
-                           : contents.layout == ResultLayout::BclcLotto649
-                               ? columns.At(QStringLiteral("DRAW DATE"))
-                               : columns.At(QStringLiteral("date"));
-    const int numberColumn = contents.layout == ResultLayout::BclcLotto649
-                                 ? columns.At(QStringLiteral("DRAW NUMBER"))
-                                 : columns.At(QStringLiteral("DrawNumber"));
-
-    // Where each layout keeps its numbers, looked up once for all the rows.
-    const int sequenceColumn = contents.layout == ResultLayout::BclcLotto649
-                                   ? columns.At(QStringLiteral("SEQUENCE NUMBER"))
-                                   : -1;
-    // BCLC publishes its other lotteries in the same layout, each row naming its product.
-    const int productColumn =
-        contents.layout == ResultLayout::BclcLotto649 ? columns.At(QStringLiteral("PRODUCT")) : -1;
-    const QList<int> balls = columns.Numbered(QStringLiteral("Ball "));
-    const QList<int> stars = columns.Numbered(QStringLiteral("Lucky Star "));
-    const QList<int> drawn = columns.Numbered(QStringLiteral("NUMBER DRAWN "));
-    const QList<int> plainMain = columns.Numbered(QStringLiteral("main"));
-    const QList<int> plainExtra = columns.Numbered(QStringLiteral("extra"));
-    const int winning = columns.At(QStringLiteral("Winning Numbers"));
-    const int bonusColumn =
-        columns.At(contents.layout == ResultLayout::UkLotto        ? QStringLiteral("Bonus Ball")
-                   : contents.layout == ResultLayout::NyLotto      ? QStringLiteral("Bonus #")
-                   : contents.layout == ResultLayout::BclcLotto649 ? QStringLiteral("BONUS NUMBER")
-                                                                   : QStringLiteral("bonus"));
-    const int thunderball = columns.At(QStringLiteral("Thunderball"));
-    const int megaBall = columns.At(QStringLiteral("Mega Ball"));
-
-    contents.rows.reserve(qsizetype(csv->rows.size()) - 1);
-    for (std::size_t r = 1; r < csv->rows.size(); ++r) {
+    // The row, or with `problem` set why it cannot be read.
+    ResultRow Read(const CsvRows& csv, const CsvRows::Row& csvRow, QString& problem) const {
         ResultRow row;
-        row.line = csv->rows[r].line;
-        QString problem;
-        RowReader read(*csv, csv->rows[r], problem);
-        const QString dateText = read.Text(dateColumn);
-        row.date = ReadDate(contents.layout, dateText);
+        row.line = csvRow.line;
+        RowReader read(csv, csvRow, problem);
+        const QString dateText = read.Text(date);
+        row.date = ReadDate(layout, dateText);
         if (!row.date.isValid())
             problem = Tr("the date \"%1\" cannot be read").arg(dateText.left(20));
-        if (numberColumn >= 0)
-            if (const std::optional<int> number = read.Optional(numberColumn))
-                row.drawNumber = *number;
+        if (number >= 0)
+            if (const std::optional<int> drawNumber = read.Optional(number))
+                row.drawNumber = *drawNumber;
 
-        switch (contents.layout) {
+        switch (layout) {
         case ResultLayout::UkLotto:
             row.main = read.Numbers(balls);
-            row.bonus = read.Number(bonusColumn);
+            row.bonus = read.Number(bonus);
             break;
         case ResultLayout::UkEuroMillions:
             row.main = read.Numbers(balls);
@@ -257,35 +231,132 @@ ResultFileContents ReadResultFile(const QByteArray& bytes) {
             break;
         case ResultLayout::NyLotto:
             row.main = read.Spaced(winning);
-            row.bonus = read.Number(bonusColumn);
+            row.bonus = read.Number(bonus);
             break;
         case ResultLayout::BclcLotto649:
             row.main = read.Numbers(drawn);
-            row.bonus = read.Number(bonusColumn);
-            if (sequenceColumn >= 0)
-                if (const std::optional<int> sequence = read.Optional(sequenceColumn))
-                    row.sequence = *sequence;
-            if (productColumn >= 0) {
-                const QString product = read.Text(productColumn).trimmed();
-                if (product != QLatin1String("649") && problem.isEmpty())
+            row.bonus = read.Number(bonus);
+            if (sequence >= 0)
+                if (const std::optional<int> value = read.Optional(sequence))
+                    row.sequence = *value;
+            if (product >= 0) {
+                const QString name = read.Text(product).trimmed();
+                if (name != QLatin1String("649") && problem.isEmpty())
                     problem = Tr("the row is of the product \"%1\", not of Lotto 6/49")
-                                  .arg(product.left(20));
+                                  .arg(name.left(20));
             }
             break;
         case ResultLayout::Plain:
             row.main = read.Numbers(plainMain);
             row.extra = read.Numbers(plainExtra);
-            row.bonus = read.Optional(bonusColumn);
+            row.bonus = read.Optional(bonus);
             break;
         case ResultLayout::Chosen:
         case ResultLayout::Unknown:
             break;
         }
-        if (problem.isEmpty())
-            contents.rows << std::move(row);
-        else
-            contents.problems << RowProblem{row.line, problem};
+        return row;
     }
+
+    ResultLayout layout;
+    int date = -1;
+    int number = -1;
+    int sequence = -1;
+    int product = -1;
+    QList<int> balls;
+    QList<int> stars;
+    QList<int> drawn;
+    QList<int> plainMain;
+    QList<int> plainExtra;
+    int winning = -1;
+    int bonus = -1;
+    int thunderball = -1;
+    int megaBall = -1;
+};
+
+ResultFileStream::ResultFileStream(TextEncoding encoding, qsizetype markSize, Handlers handlers)
+    : m_Decoder(encoding, markSize), m_Handlers(std::move(handlers)),
+      m_Csv(std::make_unique<CsvStream>(
+          ',', [this](const CsvRows& csv, const CsvRows::Row& row) { return Take(csv, row); })) {}
+
+ResultFileStream::~ResultFileStream() = default;
+
+bool ResultFileStream::Take(const CsvRows& csv, const CsvRows::Row& row) {
+    if (!m_HeaderRead) {
+        m_HeaderRead = true;
+        const HeaderColumns header(csv.Texts(row));
+        m_Layout = Recognise(header);
+        if (m_Layout == ResultLayout::Unknown) {
+            m_HeaderError = Tr("the first line is not the header of a known result file");
+            return true; // read on: a quote left open later is the first thing to say
+        }
+        m_Columns = std::make_unique<Columns>(m_Layout, header);
+        return !m_Handlers.layout || m_Handlers.layout(m_Layout);
+    }
+    if (!m_Columns)
+        return true;
+    QString problem;
+    ResultRow read = m_Columns->Read(csv, row, problem);
+    if (problem.isEmpty())
+        return !m_Handlers.row || m_Handlers.row(read);
+    return !m_Handlers.problem || m_Handlers.problem(RowProblem{read.line, problem});
+}
+
+bool ResultFileStream::Add(QByteArrayView bytes) {
+    m_Given += m_PieceSize;
+    const QByteArrayView utf8 = m_Decoder.Decode(bytes, m_Decoded);
+    m_PieceSize = bytes.size();
+    m_DecodedSize = utf8.size();
+    return m_Csv->Add(utf8);
+}
+
+qint64 ResultFileStream::Position() const {
+    if (m_DecodedSize == 0)
+        return m_Given;
+    return m_Given + qint64(m_Csv->Offset()) * m_PieceSize / m_DecodedSize;
+}
+
+bool ResultFileStream::Finish() {
+    if (!m_Csv->Finish())
+        return false;
+    if (!m_HeaderRead) {
+        m_HeaderError = Tr("the file is empty");
+        m_HeaderRead = true;
+    }
+    return m_HeaderError.isEmpty();
+}
+
+QString ResultFileStream::Error() const {
+    return m_Csv->Error().isEmpty() ? m_HeaderError : m_Csv->Error();
+}
+
+bool ResultFileStream::Stopped() const {
+    return m_Csv->Stopped();
+}
+
+ResultFileContents ReadResultFile(const QByteArray& bytes) {
+    ResultFileContents contents;
+    EncodingGuess guess;
+    guess.Add(bytes);
+    const TextEncoding encoding = guess.Result();
+    contents.encoding = EncodingName(encoding);
+    ResultFileStream::Handlers handlers;
+    handlers.row = [&contents](const ResultRow& row) {
+        contents.rows << row;
+        return true;
+    };
+    handlers.problem = [&contents](const RowProblem& problem) {
+        contents.problems << problem;
+        return true;
+    };
+    ResultFileStream stream(encoding, guess.MarkSize(), std::move(handlers));
+    if (!stream.Add(bytes) || !stream.Finish()) {
+        contents.error = stream.Error();
+        contents.rows.clear();
+        contents.problems.clear();
+        return contents;
+    }
+    contents.layout = stream.Layout();
     return contents;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "store/CsvRows.h"
+#include "store/TextEncoding.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The result files lotteries publish, and the plain one this program writes. Each is known
@@ -59,6 +64,50 @@ struct ResultFileContents {
 // listed with its line and reason and the rest are read on; an unknown header or a broken quote
 // fails the file.
 ResultFileContents ReadResultFile(const QByteArray& bytes);
+
+// Reads a result file given in pieces, in the encoding EncodingGuess chose for it, and
+// hands over each row as it is read: a file of any length is read in the memory of about
+// one piece and one row. ReadResultFile reads a whole file the same way.
+class ResultFileStream {
+public:
+    // Each false stops the reading.
+    struct Handlers {
+        std::function<bool(ResultLayout)> layout; // once, when the header has been read
+        std::function<bool(const ResultRow&)> row;
+        std::function<bool(const RowProblem&)> problem; // a row that cannot be read
+    };
+    ResultFileStream(TextEncoding encoding, qsizetype markSize, Handlers handlers);
+    ~ResultFileStream();
+    ResultFileStream(const ResultFileStream&) = delete;
+    ResultFileStream& operator=(const ResultFileStream&) = delete;
+
+    // False once the file cannot be read on (Error()) or a handler stopped it (Stopped()).
+    bool Add(QByteArrayView bytes);
+    // The end of the file; false, as Add, or when the file as a whole is not a result file.
+    bool Finish();
+
+    ResultLayout Layout() const { return m_Layout; }
+    // About how many bytes of the file are behind the row being handed over.
+    qint64 Position() const;
+    QString Error() const;
+    bool Stopped() const;
+
+private:
+    struct Columns;
+    bool Take(const CsvRows& csv, const CsvRows::Row& row);
+
+    PieceDecoder m_Decoder;
+    QByteArray m_Decoded;
+    qint64 m_Given = 0;        // bytes of the file before the current piece
+    qsizetype m_PieceSize = 0; // of the current piece, and as UTF-8
+    qsizetype m_DecodedSize = 0;
+    Handlers m_Handlers;
+    std::unique_ptr<CsvStream> m_Csv;
+    std::unique_ptr<Columns> m_Columns;
+    ResultLayout m_Layout = ResultLayout::Unknown;
+    bool m_HeaderRead = false;
+    QString m_HeaderError;
+};
 
 // The plain layout for a game's draws, as ReadResultFile reads it back.
 QByteArray PlainResultHeader(int mainCount, int extraCount, bool bonus);

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <bitset>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -76,6 +79,199 @@ QString EraProblem(const ResultRow& row, const DrawEra& era) {
     return problem;
 }
 
+// The eras a file's rows are checked against: those of the family its layout names, or of
+// the game the user named for a plain file; empty with `error` set when there are none.
+QList<DrawEra> FamilyEras(ResultLayout layout, const QList<DrawEra>& eras, const QString& plainGame,
+                          QString& error) {
+    const bool named = layout != ResultLayout::Plain && layout != ResultLayout::Chosen;
+    const QString family = named ? LayoutFamily(layout) : plainGame;
+    if (family.isEmpty()) {
+        error = Tr("a plain result file needs the game named (--lottery)");
+        return {};
+    }
+    // A file that names its lottery is not filed under another one the user named.
+    if (named && !plainGame.isEmpty()) {
+        bool same = plainGame.compare(family, Qt::CaseInsensitive) == 0;
+        for (const DrawEra& era : eras)
+            if (era.game.compare(plainGame, Qt::CaseInsensitive) == 0 &&
+                era.family.compare(family, Qt::CaseInsensitive) == 0)
+                same = true;
+        if (!same) {
+            error = Tr("the file holds draws of %1 (%2), not of %3")
+                        .arg(family, LayoutName(layout), plainGame);
+            return {};
+        }
+    }
+    // A family's name takes its eras; an era's id, or a game on its own, that one alone.
+    QList<DrawEra> familyEras;
+    for (const DrawEra& era : eras)
+        if (era.family.compare(family, Qt::CaseInsensitive) == 0)
+            familyEras << era;
+    if (familyEras.isEmpty())
+        for (const DrawEra& era : eras)
+            if (era.game.compare(family, Qt::CaseInsensitive) == 0)
+                familyEras << era;
+    if (familyEras.isEmpty())
+        error = Tr("no game \"%1\" is known").arg(family);
+    return familyEras;
+}
+
+QString StoreFailure(TicketStore& store) {
+    return store.CanWrite() ? Tr("nothing was stored: %1").arg(store.LastError()) : store.Message();
+}
+
+// Gives the next piece of a file, empty at its end; false, with why, when it cannot be read.
+using PieceSource = std::function<bool(QByteArrayView& piece, QString& error)>;
+
+// One file's import as its rows come in: each row checked and stored in the one change of
+// the file, the report's lists kept as long as asked.
+class StreamedImport {
+public:
+    StreamedImport(TicketStore& store, const QString& source, const QList<DrawEra>& eras,
+                   const QString& plainGame, qint64 total, qsizetype kept)
+        : m_Store(store), m_Source(source), m_Eras(eras), m_PlainGame(plainGame), m_Total(total),
+          m_Kept(kept), m_Today(QDate::currentDate()) {}
+
+    ImportReport Run(const EncodingGuess& guess, const PieceSource& next,
+                     const ImportProgress& progress) {
+        ResultFileStream::Handlers handlers;
+        handlers.layout = [this](ResultLayout layout) { return Begin(layout); };
+        handlers.row = [this](const ResultRow& row) { return Take(row); };
+        handlers.problem = [this](const RowProblem& problem) {
+            if (m_Batch)
+                Refuse(problem.line, problem.reason);
+            return true;
+        };
+        ResultFileStream stream(guess.Result(), guess.MarkSize(), std::move(handlers));
+        m_Stream = &stream;
+        qint64 done = 0;
+        bool read = true;
+        QString readError;
+        for (;;) {
+            QByteArrayView piece;
+            if (!next(piece, readError)) {
+                read = false;
+                break;
+            }
+            if (piece.isEmpty())
+                break;
+            done += piece.size();
+            if (!stream.Add(piece))
+                break;
+            if (progress && !progress(done, m_Total))
+                return Cancelled();
+        }
+        const bool whole = read && !stream.Stopped() && stream.Error().isEmpty() && stream.Finish();
+        m_Stream = nullptr;
+        if (!read)
+            return Failure(readError);
+        // What the file is comes first, then whether it is of the game, then the store.
+        if (!stream.Error().isEmpty())
+            return Failure(stream.Error());
+        if (!m_GameError.isEmpty())
+            return Failure(m_GameError);
+        if (!whole || !m_Batch)
+            return Failure(StoreFailure(m_Store));
+        if (!m_HalfTold)
+            m_Batch->HalfStored();
+        if (!m_Batch->Commit())
+            return Failure(StoreFailure(m_Store));
+        return m_Report;
+    }
+
+private:
+    bool Begin(ResultLayout layout) {
+        m_Report.layout = layout;
+        m_FamilyEras = FamilyEras(layout, m_Eras, m_PlainGame, m_GameError);
+        // Read on all the same: a quote left open further down is what the file is told by.
+        if (!m_GameError.isEmpty())
+            return true;
+        m_Batch = std::make_unique<DrawBatch>(m_Store, m_Source);
+        if (!m_Batch->IsActive()) {
+            m_Batch.reset();
+            return false;
+        }
+        return true;
+    }
+
+    bool Take(const ResultRow& row) {
+        if (!m_Batch)
+            return true;
+        QString reason;
+        std::optional<StoredDraw> draw = DrawFromRow(row, m_FamilyEras, reason, m_Today);
+        if (!draw) {
+            Refuse(row.line, reason);
+        } else {
+            draw->source = m_Source;
+            switch (m_Batch->Store(*draw)) {
+            case TicketStore::AddResult::Added:
+                ++m_Report.added;
+                break;
+            case TicketStore::AddResult::AlreadyStored:
+                ++m_Report.alreadyStored;
+                break;
+            case TicketStore::AddResult::Conflict:
+                if (m_Report.conflicts.size() < m_Kept) {
+                    m_Report.conflicts << RowProblem{
+                        row.line, Tr("differs from the draw stored for %1; the stored one is kept")
+                                      .arg(draw->date.toString(Qt::ISODate))};
+                    m_Report.conflicting << std::move(*draw);
+                } else {
+                    ++m_Report.moreConflicts;
+                }
+                break;
+            case TicketStore::AddResult::Failed:
+                m_Batch.reset();
+                return false;
+            }
+        }
+        if (!m_HalfTold && m_Stream && m_Stream->Position() * 2 >= m_Total) {
+            m_HalfTold = true;
+            m_Batch->HalfStored();
+        }
+        return true;
+    }
+
+    void Refuse(int line, const QString& reason) {
+        if (m_Report.refused.size() < m_Kept)
+            m_Report.refused << RowProblem{line, reason};
+        else
+            ++m_Report.moreRefused;
+    }
+
+    // Whatever was stored goes with the change: the report says only what the file was.
+    ImportReport Failure(const QString& error) {
+        m_Batch.reset();
+        ImportReport report;
+        report.layout = m_Report.layout;
+        report.error = error;
+        return report;
+    }
+
+    ImportReport Cancelled() {
+        m_Batch.reset();
+        m_Stream = nullptr;
+        ImportReport report;
+        report.layout = m_Report.layout;
+        report.cancelled = true;
+        return report;
+    }
+
+    TicketStore& m_Store;
+    const QString& m_Source;
+    const QList<DrawEra>& m_Eras;
+    const QString& m_PlainGame;
+    const qint64 m_Total;
+    const qsizetype m_Kept; // problems of each kind listed; the rest are counted
+    const QDate m_Today;
+    ImportReport m_Report;
+    QList<DrawEra> m_FamilyEras;
+    QString m_GameError;
+    std::unique_ptr<DrawBatch> m_Batch;
+    const ResultFileStream* m_Stream = nullptr;
+    bool m_HalfTold = false;
+};
+
 } // namespace
 
 QString DrawEra::Title() const {
@@ -139,7 +335,18 @@ std::optional<StoredDraw> DrawFromRow(const ResultRow& given, const QList<DrawEr
 
 ImportReport ImportResults(TicketStore& store, const QByteArray& bytes, const QString& source,
                            const QList<DrawEra>& eras, const QString& plainGame) {
-    return ImportContents(store, ReadResultFile(bytes), source, eras, plainGame);
+    EncodingGuess guess;
+    guess.Add(bytes);
+    qsizetype at = 0;
+    const PieceSource next = [&bytes, &at](QByteArrayView& piece, QString&) {
+        piece = QByteArrayView(bytes).sliced(at, std::min(kImportPieceSize, bytes.size() - at));
+        at += piece.size();
+        return true;
+    };
+    // The bytes are held already, and their problems with them: all are listed.
+    return StreamedImport(store, source, eras, plainGame, bytes.size(),
+                          std::numeric_limits<qsizetype>::max())
+        .Run(guess, next, {});
 }
 
 ImportReport ImportContents(TicketStore& store, const ResultFileContents& contents,
@@ -151,37 +358,10 @@ ImportReport ImportContents(TicketStore& store, const ResultFileContents& conten
         report.error = contents.error;
         return report;
     }
-    const bool named =
-        contents.layout != ResultLayout::Plain && contents.layout != ResultLayout::Chosen;
-    const QString family = named ? LayoutFamily(contents.layout) : plainGame;
-    if (family.isEmpty()) {
-        report.error = Tr("a plain result file needs the game named (--lottery)");
-        return report;
-    }
-    // A file that names its lottery is not filed under another one the user named.
-    if (named && !plainGame.isEmpty()) {
-        bool same = plainGame.compare(family, Qt::CaseInsensitive) == 0;
-        for (const DrawEra& era : eras)
-            if (era.game.compare(plainGame, Qt::CaseInsensitive) == 0 &&
-                era.family.compare(family, Qt::CaseInsensitive) == 0)
-                same = true;
-        if (!same) {
-            report.error = Tr("the file holds draws of %1 (%2), not of %3")
-                               .arg(family, LayoutName(contents.layout), plainGame);
-            return report;
-        }
-    }
-    // A family's name takes its eras; an era's id, or a game on its own, that one alone.
-    QList<DrawEra> familyEras;
-    for (const DrawEra& era : eras)
-        if (era.family.compare(family, Qt::CaseInsensitive) == 0)
-            familyEras << era;
-    if (familyEras.isEmpty())
-        for (const DrawEra& era : eras)
-            if (era.game.compare(family, Qt::CaseInsensitive) == 0)
-                familyEras << era;
-    if (familyEras.isEmpty()) {
-        report.error = Tr("no game \"%1\" is known").arg(family);
+    QString gameError;
+    const QList<DrawEra> familyEras = FamilyEras(contents.layout, eras, plainGame, gameError);
+    if (!gameError.isEmpty()) {
+        report.error = gameError;
         return report;
     }
 
@@ -205,8 +385,7 @@ ImportReport ImportContents(TicketStore& store, const ResultFileContents& conten
 
     const std::optional<QList<TicketStore::AddResult>> results = store.AddDraws(draws, source);
     if (!results) {
-        report.error = store.CanWrite() ? Tr("nothing was stored: %1").arg(store.LastError())
-                                        : store.Message();
+        report.error = StoreFailure(store);
         return report;
     }
     for (qsizetype i = 0; i < results->size(); ++i) {
@@ -232,12 +411,19 @@ ImportReport ImportContents(TicketStore& store, const ResultFileContents& conten
 
 ImportReport ImportResultFile(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
                               const QString& plainGame, const ImportProgress& progress) {
+    return ImportResultFile(store, path, eras, plainGame, progress, kImportPieceSize);
+}
+
+ImportReport ImportResultFile(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
+                              const QString& plainGame, const ImportProgress& progress,
+                              qsizetype pieceSize) {
     ImportReport report;
     // A device or a pipe would be read forever; a file past any lottery's history is not one
     // of results.
     constexpr qint64 kLargest = 512LL * 1024 * 1024;
+    const QString tooLarge = Tr("is larger than 512 MB, more than any lottery's results");
     if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-        report.error = QCoreApplication::translate("ResultImport", "is not a regular file");
+        report.error = Tr("is not a regular file");
         return report;
     }
     QFile file(path);
@@ -245,15 +431,44 @@ ImportReport ImportResultFile(TicketStore& store, const QString& path, const QLi
         report.error = file.errorString();
         return report;
     }
-    const QByteArray bytes = file.read(kLargest + 1);
-    if (bytes.size() > kLargest) {
-        report.error = QCoreApplication::translate(
-            "ResultImport", "is larger than 512 MB, more than any lottery's results");
+    const qint64 total = file.size();
+    if (total > kLargest) {
+        report.error = tooLarge;
         return report;
     }
-    if (progress && !progress(bytes.size(), bytes.size())) {
-        report.cancelled = true;
+    QByteArray buffer(std::max<qsizetype>(pieceSize, 1), Qt::Uninitialized);
+    qint64 given = 0;
+    const PieceSource next = [&](QByteArrayView& piece, QString& error) {
+        const qint64 read = file.read(buffer.data(), buffer.size());
+        if (read < 0) {
+            error = file.errorString();
+            return false;
+        }
+        given += read;
+        // The file may grow while it is read; it is still held to the same bound.
+        if (given > kLargest) {
+            error = tooLarge;
+            return false;
+        }
+        piece = QByteArrayView(buffer.constData(), qsizetype(read));
+        return true;
+    };
+
+    // Without a byte order mark only the whole file tells its encoding, so it is looked
+    // through once before its rows are read.
+    EncodingGuess guess;
+    for (QByteArrayView piece; !guess.Known();) {
+        if (!next(piece, report.error))
+            return report;
+        if (piece.isEmpty())
+            break;
+        guess.Add(piece);
+    }
+    if (!file.seek(0)) {
+        report.error = file.errorString();
         return report;
     }
-    return ImportResults(store, bytes, path, eras, plainGame);
+    given = 0;
+    return StreamedImport(store, path, eras, plainGame, total, ImportReport::kKeptProblems)
+        .Run(guess, next, progress);
 }

@@ -39,10 +39,19 @@ struct ImportReport {
     QList<RowProblem> conflicts;   // rows that differ from the stored draw of their date
     QList<StoredDraw> conflicting; // those rows' draws, in the same order, for a choice
     QList<RowProblem> refused;     // rows that cannot be a draw of the game
-    QString error;                 // the file or the store failed; nothing was stored
-    bool cancelled = false;        // stopped on request; nothing was stored
+    // A file read from its path keeps only the first kKeptProblems of each list above, and
+    // counts the rest here: a file of a million bad rows takes no more memory than one of a
+    // thousand.
+    qint64 moreConflicts = 0;
+    qint64 moreRefused = 0;
+    QString error;          // the file or the store failed; nothing was stored
+    bool cancelled = false; // stopped on request; nothing was stored
+
+    static constexpr qsizetype kKeptProblems = 1000;
 
     bool Failed() const { return !error.isEmpty(); }
+    qint64 ConflictCount() const { return conflicts.size() + moreConflicts; }
+    qint64 RefusedCount() const { return refused.size() + moreRefused; }
 };
 
 // Checks a row against the era of its family in force on its date, and only that era, and
@@ -54,7 +63,8 @@ std::optional<StoredDraw> DrawFromRow(const ResultRow& row, const QList<DrawEra>
 // Reads a result file and stores its good rows in one transaction: a failure (or a kill)
 // leaves the store as it was before the file. `plainGame` names the game of a plain file
 // (its id or family); the published layouts name their own, and a `plainGame` that is not of
-// that family fails the file.
+// that family fails the file. The rows are read and stored as they come, as from a file, and
+// every problem is listed.
 ImportReport ImportResults(TicketStore& store, const QByteArray& bytes, const QString& source,
                            const QList<DrawEra>& eras, const QString& plainGame = {});
 
@@ -67,8 +77,19 @@ ImportReport ImportContents(TicketStore& store, const ResultFileContents& conten
 // then nothing of the file is kept.
 using ImportProgress = std::function<bool(qint64 done, qint64 total)>;
 
-// Reads the result file at `path` and stores its good rows as ImportResults does, telling
-// `progress` as it goes. Anything but a regular file, or a file larger than any lottery's
-// history, fails.
+// Reads the result file at `path` a piece at a time and stores its good rows as
+// ImportResults does, in memory that does not grow with the file, telling `progress` after
+// each piece. Anything but a regular file, or a file larger than any lottery's history,
+// fails. Touches nothing but the store and the file, so it may run on a thread of its own
+// with a store of its own.
 ImportReport ImportResultFile(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
                               const QString& plainGame = {}, const ImportProgress& progress = {});
+
+// The same, in pieces of `pieceSize` bytes: small pieces let a test put a piece's edge
+// inside a character, a field or a line break.
+ImportReport ImportResultFile(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
+                              const QString& plainGame, const ImportProgress& progress,
+                              qsizetype pieceSize);
+
+// The bytes read at a time from a result file.
+inline constexpr qsizetype kImportPieceSize = 1024 * 1024;

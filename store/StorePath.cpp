@@ -20,7 +20,7 @@ StorePlace Refused(const QString& problem) {
 
 StorePlace InspectStorePath(const QString& path, bool makeFolder) {
     if (path.isEmpty())
-        return Refused(Tr("No tickets and results file was named. Choose one with --database."));
+        return Refused(Tr("No tickets and results file was named. Choose one."));
     // SQLite reads ":memory:" and names beginning with "file:" as instructions, and the
     // toolkit reads ":" as its resources; a file of such a name is still reached as "./name".
     if (path.startsWith(u':') || path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
@@ -34,11 +34,10 @@ StorePlace InspectStorePath(const QString& path, bool makeFolder) {
     if (file.exists()) {
         if (file.isDir())
             return Refused(Tr("The tickets and results file %1 is a folder, not a file. Name a "
-                              "file in it, or choose another file with --database."));
+                              "file in it, or choose another file."));
         if (!file.isFile())
             return Refused(Tr("The tickets and results file %1 is not a regular file (it is a "
-                              "device, a pipe or a socket). Choose another file with "
-                              "--database."));
+                              "device, a pipe or a socket). Choose another file."));
         place.kind = StorePlace::Kind::Existing;
         place.size = file.size();
         place.fileWritable = file.isWritable();
@@ -47,18 +46,18 @@ StorePlace InspectStorePath(const QString& path, bool makeFolder) {
     }
     if (file.isSymLink())
         return Refused(Tr("The tickets and results file %1 is a link to a file that does not "
-                          "exist. Choose another file with --database."));
+                          "exist. Choose another file."));
 
     const QFileInfo folder(file.absolutePath());
     if (!folder.exists() && makeFolder)
         QDir().mkpath(folder.absoluteFilePath());
     if (!folder.isDir())
         return Refused(Tr("The tickets and results file %1 cannot be created: its folder %2 "
-                          "does not exist. Choose another file with --database.")
+                          "does not exist. Choose another file.")
                            .arg(QStringLiteral("%1"), place.folder));
     if (!folder.isWritable())
         return Refused(Tr("The tickets and results file %1 cannot be created: the folder %2 is "
-                          "read-only. Choose another file with --database.")
+                          "read-only. Choose another file.")
                            .arg(QStringLiteral("%1"), place.folder));
     place.kind = StorePlace::Kind::New;
     place.folderWritable = true;

@@ -5,10 +5,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // One published draw of a game: the main numbers in the order they were drawn, the
@@ -22,6 +24,9 @@ struct StoredDraw {
     QList<int> extra;
     std::optional<int> bonus;
     QString source; // the file it was imported from, or "typed"
+    // When it was stored, to the millisecond; null for a draw stored before the store kept
+    // the time. Each change stores its draws at one time, later than any stored before it.
+    QDateTime stored;
 
     // The same numbers drawn (the source and the draw number may differ).
     bool SameResult(const StoredDraw& other) const;
@@ -153,6 +158,26 @@ public:
     QString Note(const QString& key);
     bool SetNote(const QString& key, const QString& value);
 
+    // A win the player has claimed (or taken back as not claimed): the ticket and the draw
+    // it won in, by date and sequence. The ticket and a draw of its game on that date must
+    // be stored; false with LastError() naming what is missing. Unmarking a win never
+    // marked is no change and no failure.
+    bool SetClaimed(qint64 ticket, const QDate& date, int sequence, bool claimed);
+    struct ClaimMark {
+        qint64 ticket = 0;
+        QDate date;
+        int sequence = 0;
+        QDateTime claimedAt;
+    };
+    // Every claimed win, by ticket, date and sequence.
+    QList<ClaimMark> Claims(bool* ok = nullptr);
+
+    // The newest stored time of a game's draws when its wins were last checked; null when
+    // they never were. A draw stored later than this holds the game's new wins.
+    QDateTime LastChecked(const QString& game);
+    // Records, in one change, a check of each game that saw its draws up to the time given.
+    bool SetLastChecked(const QMap<QString, QDateTime>& newestSeen);
+
 private:
     // The full check that a change would not write into damage; false (the file kept for
     // reading, Message() saying why) when it would.
@@ -186,6 +211,8 @@ private:
     QString m_LastError;
     int m_BusyTimeoutMs = 3000;
     bool m_CheckedForWriting = false;
+
+    friend class DrawBatch;
 };
 
 // A test seam: when set, called at each step of a change of many draws ("begun", "half
@@ -196,3 +223,25 @@ extern void (*StoreStepHook)(const char* step);
 // Numbers as the store keeps them: "3,11,19".
 QString NumbersText(const QList<int>& numbers);
 std::optional<QList<int>> NumbersFromText(const QString& text);
+
+// Draws stored one at a time in one change, for an import too long to hold as a list: they
+// are kept only when Commit() succeeds, and the store is left as it was when the batch goes
+// before that (a failure, a cancel, a kill). Results as AddDraws gives them.
+class DrawBatch {
+public:
+    // Begins the change; IsActive() is false, with the store's LastError(), when it cannot.
+    explicit DrawBatch(TicketStore& store, const QString& importedFrom = {});
+    ~DrawBatch();
+    DrawBatch(const DrawBatch&) = delete;
+    DrawBatch& operator=(const DrawBatch&) = delete;
+
+    bool IsActive() const;
+    TicketStore::AddResult Store(const StoredDraw& draw);
+    // Tells the step hook that half of the draws are stored, which only the caller knows.
+    void HalfStored();
+    bool Commit();
+
+private:
+    struct Change;
+    std::unique_ptr<Change> m_Change;
+};

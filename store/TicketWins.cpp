@@ -3,9 +3,12 @@
 #include "store/TicketChecker.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -20,8 +23,10 @@ QString TicketCount(qsizetype count) {
 
 // The wins of one game's tickets. The draws come oldest first, so a ticket's own dates are
 // one run of them, found by a binary search.
-void AddWinsOfGame(const Game& game, const QString& id, const QList<StoredTicket>& tickets,
-                   const QList<StoredDraw>& draws, TicketWins& found) {
+void AddWinsOfGame(const Game& game, const QString& id, std::optional<int> ownDays,
+                   const QList<StoredTicket>& tickets, const QList<StoredDraw>& draws,
+                   TicketWins& found) {
+    const int claimDays = ownDays.value_or(game.claimDays);
     const TicketChecker checker(game, draws);
     const auto byDate = [](const StoredDraw& draw, const QDate& date) { return draw.date < date; };
     for (const StoredTicket& ticket : tickets) {
@@ -41,9 +46,19 @@ void AddWinsOfGame(const Game& game, const QString& id, const QList<StoredTicket
             const std::optional<int> tier = checker.TierWon(*line, at - draws.begin());
             if (!tier || *tier < 0)
                 continue;
-            TicketWin win{ticket.id, id, at->date, at->sequence, *tier, game.tiers[*tier], {}};
-            if (game.claimDays > 0)
-                win.claimBy = at->date.addDays(game.claimDays);
+            TicketWin win;
+            win.ticket = ticket.id;
+            win.game = id;
+            win.date = at->date;
+            win.sequence = at->sequence;
+            win.tierIndex = *tier;
+            win.tier = game.tiers[*tier];
+            if (claimDays > 0)
+                win.claimBy = at->date.addDays(claimDays);
+            win.ownPeriod = ownDays.has_value();
+            if (!ownDays)
+                win.claimRule = game.claimRule;
+            win.drawStored = at->stored;
             found.wins << win;
         }
     }
@@ -52,7 +67,8 @@ void AddWinsOfGame(const Game& game, const QString& id, const QList<StoredTicket
 } // namespace
 
 std::optional<TicketWins> CheckStoredTickets(TicketStore& store, const GameList& games,
-                                             const QStringList& eras, QString* error) {
+                                             const QStringList& eras, QString* error,
+                                             const ClaimPeriods& own) {
     QMap<QString, QList<StoredTicket>> byGame;
     for (const QString& era : eras.isEmpty() ? QStringList{QString()} : eras) {
         bool read = false;
@@ -82,8 +98,27 @@ std::optional<TicketWins> CheckStoredTickets(TicketStore& store, const GameList&
             *error = Tr("the draws of %1 could not be read: %2").arg(it.key(), store.LastError());
             return std::nullopt;
         }
-        AddWinsOfGame(*entry->game, it.key(), it.value(), draws, found);
+        const QString family = entry->family.isEmpty() ? it.key() : entry->family;
+        const auto ownDays = own.constFind(family);
+        AddWinsOfGame(*entry->game, it.key(),
+                      ownDays == own.cend() ? std::nullopt : std::optional<int>(*ownDays),
+                      it.value(), draws, found);
+        QDateTime& newest = found.newestStored[it.key()];
+        for (const StoredDraw& draw : draws)
+            if (draw.stored.isValid() && (!newest.isValid() || draw.stored > newest))
+                newest = draw.stored;
     }
+    bool read = false;
+    const QList<TicketStore::ClaimMark> marks = store.Claims(&read);
+    if (!read) {
+        *error = Tr("the claimed wins could not be read: %1").arg(store.LastError());
+        return std::nullopt;
+    }
+    std::set<std::tuple<qint64, QDate, int>> claimed;
+    for (const TicketStore::ClaimMark& mark : marks)
+        claimed.insert({mark.ticket, mark.date, mark.sequence});
+    for (TicketWin& win : found.wins)
+        win.claimed = claimed.count({win.ticket, win.date, win.sequence}) != 0;
     std::stable_sort(
         found.wins.begin(), found.wins.end(), [](const TicketWin& a, const TicketWin& b) {
             return std::tie(a.date, a.sequence, a.ticket) < std::tie(b.date, b.sequence, b.ticket);
@@ -104,4 +139,91 @@ QString PaysText(const GameTier& tier) {
 QString WinDrawText(const QDate& date, int sequence) {
     const QString day = date.toString(Qt::ISODate);
     return sequence == 0 ? day : Tr("%1, extra draw %2").arg(day).arg(sequence);
+}
+
+QList<TicketWin> WinsSinceLastCheck(TicketStore& store, const TicketWins& checked) {
+    QMap<QString, QDateTime> last;
+    QList<TicketWin> wins;
+    for (const TicketWin& win : checked.wins) {
+        if (!last.contains(win.game))
+            last.insert(win.game, store.LastChecked(win.game));
+        const QDateTime& seen = last[win.game];
+        // A draw stored before the store kept the time was there before any check.
+        if (win.drawStored.isValid() && (!seen.isValid() || win.drawStored > seen))
+            wins << win;
+    }
+    return wins;
+}
+
+bool RecordCheck(TicketStore& store, const TicketWins& checked) {
+    return store.SetLastChecked(checked.newestStored);
+}
+
+QList<TicketWin> WinsNotIn(const TicketWins& before, const TicketWins& after) {
+    std::set<std::tuple<qint64, QString, QDate, int>> known;
+    for (const TicketWin& win : before.wins)
+        known.insert({win.ticket, win.game, win.date, win.sequence});
+    QList<TicketWin> wins;
+    for (const TicketWin& win : after.wins)
+        if (known.count({win.ticket, win.game, win.date, win.sequence}) == 0)
+            wins << win;
+    return wins;
+}
+
+QString NewWinsSummary(const QList<TicketWin>& wins, const GameList& games, const QDate& today) {
+    if (wins.isEmpty())
+        return {};
+    const QLocale english = QLocale::c();
+    const auto dayText = [&english](const QDate& date, const QDate& besides) {
+        return english.toString(date, date.year() == besides.year() ? QStringLiteral("d MMM")
+                                                                    : QStringLiteral("d MMM yyyy"));
+    };
+    QSet<QString> eras;
+    for (const TicketWin& win : wins)
+        eras.insert(win.game);
+    // One part for each tier of each draw, in the order of the wins (by draw).
+    QStringList parts;
+    std::set<std::tuple<QString, QDate, int, int>> told;
+    QSet<qint64> tickets;
+    for (const TicketWin& win : wins) {
+        tickets.insert(win.ticket);
+        if (told.count({win.game, win.date, win.sequence, win.tierIndex}) != 0)
+            continue;
+        told.insert({win.game, win.date, win.sequence, win.tierIndex});
+        QString part = win.tier.text + QStringLiteral(", ") + PaysText(win.tier) +
+                       Tr(", draw of %1 %2")
+                           .arg(english.dayName(win.date.dayOfWeek(), QLocale::ShortFormat),
+                                dayText(win.date, today));
+        if (win.sequence != 0)
+            part += Tr(" (extra draw %1)").arg(win.sequence);
+        if (!win.claimBy.isNull())
+            part += Tr("; claim by %1").arg(dayText(win.claimBy, win.date));
+        if (eras.size() > 1) {
+            const GameList::Entry* entry = games.Find(win.game);
+            part = (entry ? entry->title : win.game) + QStringLiteral(": ") + part;
+        }
+        parts << part;
+    }
+    const QString who =
+        tickets.size() == 1 ? Tr("1 ticket won") : Tr("%1 tickets won").arg(tickets.size());
+    return who + QStringLiteral(": ") + parts.join(QStringLiteral(". "));
+}
+
+QList<TicketWin> WinsToClaimSoon(const TicketWins& checked, const QDate& today, int days) {
+    QList<TicketWin> wins;
+    const QDate last = today.addDays(days);
+    for (const TicketWin& win : checked.wins)
+        if (!win.claimed && win.claimBy.isValid() && win.claimBy >= today && win.claimBy <= last)
+            wins << win;
+    std::stable_sort(wins.begin(), wins.end(),
+                     [](const TicketWin& a, const TicketWin& b) { return a.claimBy < b.claimBy; });
+    return wins;
+}
+
+QString ClaimText(const TicketWin& win) {
+    if (win.claimed)
+        return Tr("claimed");
+    if (win.claimBy.isNull())
+        return Tr("claim period not known");
+    return Tr("claim by %1").arg(win.claimBy.toString(Qt::ISODate));
 }

@@ -399,7 +399,7 @@ private slots:
         QTimer::singleShot(0, [&offered] {
             QWidget* modal = QApplication::activeModalWidget();
             QVERIFY(modal != nullptr);
-            auto* games = modal->findChild<QComboBox*>("cboGame");
+            auto* games = modal->findChild<QComboBox*>("cboLottery");
             for (int i = 0; i < games->count(); ++i)
                 offered << games->itemData(i).toString();
             games->setCurrentIndex(games->count() - 1);

@@ -140,7 +140,8 @@ private slots:
             "or name a lottery with --lottery",
             "odds");
         row("help of no command", {"help", "nosuch"},
-            "there is no command \"nosuch\"; the commands are pick, list, odds, fairness, games, "
+            "there is no command \"nosuch\"; the commands are pick, list, odds, value, fairness, "
+            "games, "
             "results, tickets, check, wheel, help, completion",
             "help");
         row("completion of no shell", {"completion", "fish"},

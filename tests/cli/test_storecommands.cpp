@@ -95,6 +95,19 @@ private slots:
                                 << Fixture("uk-lotto.csv") +
                                        ": 2 added, 0 already stored, 0 conflicts, 0 refused\n"
                                 << "";
+        // The wins the import brought, told after its report; the second import brings none.
+        const QStringList lottoTicket{
+            "tickets", "add", "--lottery", "uk-lotto-2015", "59", "40", "13", "1", "2", "3"};
+        QTest::addRow("import tells the new wins")
+            << Steps{lottoTicket, lottoTicket} << importLotto << 0
+            << Fixture("uk-lotto.csv") +
+                   ": 2 added, 0 already stored, 0 conflicts, 0 refused\n"
+                   "2 tickets won: Match 3, 30.00 GBP, draw of Wed 12 Jun 2024; claim by 9 Dec\n"
+            << "";
+        QTest::addRow("import of nothing new tells no wins")
+            << Steps{lottoTicket, importLotto} << importLotto << 0
+            << Fixture("uk-lotto.csv") + ": 0 added, 2 already stored, 0 conflicts, 0 refused\n"
+            << "";
         QTest::addRow("import again adds nothing")
             << Steps{importLotto} << importLotto << 0
             << Fixture("uk-lotto.csv") + ": 0 added, 2 already stored, 0 conflicts, 0 refused\n"
@@ -362,10 +375,10 @@ private slots:
                "3 wins: 3 tickets checked.\n";
         QTest::addRow("csv")
             << Steps{powerballTickets[2], powerballTickets[3]} << QStringList{"--format", "csv"}
-            << "ticket,lottery,draw,sequence,tier,prize,amount,currency,claim_by\n"
-               "2,uk-lotto-2015,2023-09-02,0,Match 3,30.00 GBP,30.00,GBP,2024-02-29\n"
+            << "ticket,lottery,draw,sequence,tier,prize,amount,currency,claim_by,claimed\n"
+               "2,uk-lotto-2015,2023-09-02,0,Match 3,30.00 GBP,30.00,GBP,2024-02-29,no\n"
                "1,powerball-2015,2024-01-31,0,5 + Powerball,\"prize shared, amount not known\",,,"
-               "2025-01-30\n";
+               "2025-01-30,no\n";
         QTest::addRow("json") << Steps{powerballTickets[3]} << QStringList{"--format", "json"}
                               << "{\n"
                                  "  \"tickets\": 1,\n"
@@ -373,6 +386,8 @@ private slots:
                                  "    {\n"
                                  "      \"amount\": \"30.00\",\n"
                                  "      \"claim_by\": \"2024-02-29\",\n"
+                                 "      \"claim_rule\": \"UK National Lottery\",\n"
+                                 "      \"claimed\": false,\n"
                                  "      \"currency\": \"GBP\",\n"
                                  "      \"draw\": \"2023-09-02\",\n"
                                  "      \"free_ticket\": false,\n"
@@ -400,6 +415,101 @@ private slots:
         QCOMPARE(outcome.err, QByteArray());
         QCOMPARE(outcome.status, 0);
         QCOMPARE(QString::fromUtf8(outcome.out), out);
+    }
+
+    // The wins of draws stored since the last check with --new, and claim marks: each step
+    // runs on the store the steps before it left, in order.
+    void newWinsAndClaims() {
+        QTemporaryDir folder;
+        const QString database = folder.filePath(QStringLiteral("orvanta.db"));
+        const QString later = folder.filePath(QStringLiteral("later.csv"));
+        QFile file(later);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,"
+                   "Machine,Raffles,DrawNumber\r\n"
+                   "04-Sep-2024,1,2,3,44,45,46,7,4,Merlin,\"\",3001\r\n");
+        file.close();
+        const QStringList checkNew{"tickets", "check", "--new"};
+        const QStringList check{"tickets", "check"};
+        struct Step {
+            QStringList command;
+            int status;
+            QString out;
+            QString err;
+        };
+        const QList<Step> steps{
+            {{"results", "import", Fixture("wins-uk-lotto.csv")}, 0, {}, {}},
+            {{"tickets", "add", "--lottery", "uk-lotto-2015", "1", "2", "3", "10", "11", "12"},
+             0,
+             {},
+             {}},
+            // The first check with --new finds every win new.
+            {checkNew,
+             0,
+             "Ticket 1  uk-lotto-2015  2023-09-02  Match 3: 30.00 GBP, claim by 2024-02-29\n"
+             "1 new win: 1 ticket checked.\n",
+             {}},
+            {checkNew, 0, "No new wins: 1 ticket checked.\n", {}},
+            // A draw stored since then: its win alone is new, and only once.
+            {{"results", "import", later}, 0, {}, {}},
+            {checkNew,
+             0,
+             "Ticket 1  uk-lotto-2015  2024-09-04  Match 3: 30.00 GBP, claim by 2025-03-03\n"
+             "1 new win: 1 ticket checked.\n",
+             {}},
+            {checkNew, 0, "No new wins: 1 ticket checked.\n", {}},
+            // A claim mark shows in place of the claim-by day, and can be taken back.
+            {{"tickets", "claim", "1", "--draw", "2023-09-02"},
+             0,
+             "Ticket 1  uk-lotto-2015  2023-09-02  Match 3: marked claimed\n",
+             {}},
+            {check,
+             0,
+             "Ticket 1  uk-lotto-2015  2023-09-02  Match 3: 30.00 GBP, claimed\n"
+             "Ticket 1  uk-lotto-2015  2024-09-04  Match 3: 30.00 GBP, claim by 2025-03-03\n"
+             "2 wins: 1 ticket checked.\n",
+             {}},
+            {{"tickets", "claim", "1", "--draw", "2023-09-02", "--undo"},
+             0,
+             "Ticket 1  uk-lotto-2015  2023-09-02  Match 3: marked not claimed, claim by "
+             "2024-02-29\n",
+             {}},
+            // Only a win the check finds can be marked.
+            {{"tickets", "claim", "1", "--draw", "2024-06-12"},
+             1,
+             {},
+             "orvanta-pick: ticket 1 won nothing in the draw of 2024-06-12"},
+            {{"tickets", "claim", "1", "--draw", "2023-09-02", "--sequence", "1"},
+             1,
+             {},
+             "orvanta-pick: ticket 1 won nothing in the draw of 2023-09-02, extra draw 1"},
+            {{"tickets", "claim", "2", "--draw", "2023-09-02"},
+             1,
+             {},
+             "orvanta-pick: ticket 2 won nothing in the draw of 2023-09-02"},
+            {{"tickets", "claim", "1"}, 2, {}, "orvanta-pick: name the draw the ticket won in"},
+            {{"tickets", "claim", "1", "--draw", "2023-09-02", "--sequence", "x"},
+             2,
+             {},
+             "orvanta-pick: the draw's sequence must be a whole number"},
+            {check,
+             0,
+             "Ticket 1  uk-lotto-2015  2023-09-02  Match 3: 30.00 GBP, claim by 2024-02-29\n"
+             "Ticket 1  uk-lotto-2015  2024-09-04  Match 3: 30.00 GBP, claim by 2025-03-03\n"
+             "2 wins: 1 ticket checked.\n",
+             {}},
+        };
+        for (const Step& step : steps) {
+            const Outcome outcome = Run(step.command, database);
+            const QByteArray what = step.command.join(u' ').toUtf8() + ": " + outcome.err;
+            QVERIFY2(outcome.status == step.status, what.constData());
+            if (!step.out.isEmpty())
+                QCOMPARE(QString::fromUtf8(outcome.out), step.out);
+            if (step.err.isEmpty())
+                QVERIFY2(outcome.err.isEmpty(), what.constData());
+            else
+                QVERIFY2(QString::fromUtf8(outcome.err).startsWith(step.err), what.constData());
+        }
     }
 
     // A hand-worked ledger: one ticket for every draw (Match 3 on 2023-09-02 and 2024-08-31,
@@ -464,6 +574,44 @@ private slots:
         const Outcome plainNeedsGame = Run({"results", "import", file}, database);
         QCOMPARE(plainNeedsGame.status, 1);
         QVERIFY(plainNeedsGame.err.contains("needs the game named (--lottery)"));
+    }
+
+    // A file of more refused rows and conflicts than are listed: the counts are all of them,
+    // the first thousand of each are listed and the rest said in one line.
+    void manyProblemsAreCounted() {
+        QTemporaryDir folder;
+        const QString database = folder.filePath(QStringLiteral("orvanta.db"));
+        const QByteArray header = "date,main1,main2,main3,main4,main5,main6,bonus\n";
+        QByteArray stored = header;
+        QByteArray changed = header;
+        for (int day = 0; day < 1003; ++day) {
+            const QByteArray date = QDate(2016, 1, 1).addDays(day).toString(Qt::ISODate).toLatin1();
+            stored += date + ",1,2,3,4,5,6,7\n";
+            changed += date + ",1,2,3,4,5,8,7\n";
+            changed += date + ",1,2,3,4,5,60,7\n";
+        }
+        const QString first = folder.filePath(QStringLiteral("first.csv"));
+        const QString second = folder.filePath(QStringLiteral("second.csv"));
+        for (const auto& [path, bytes] : {std::pair{first, stored}, std::pair{second, changed}}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        const QStringList import{"results", "import", "--lottery", "uk-lotto-2015"};
+        QCOMPARE(Run(import + QStringList{first}, database).status, 0);
+        const Outcome outcome = Run(import + QStringList{second}, database);
+        QCOMPARE(outcome.status, 1);
+        QCOMPARE(outcome.err, QByteArray());
+        const QStringList lines = QString::fromUtf8(outcome.out).split(u'\n');
+        QCOMPARE(lines.size(), 1 + 1000 + 1 + 1000 + 1 + 1);
+        QCOMPARE(lines[0], second + ": 0 added, 0 already stored, 1003 conflicts, 1003 refused");
+        QCOMPARE(lines[1], QStringLiteral("  line 2: conflict: differs from the draw stored for "
+                                          "2016-01-01; the stored one is kept"));
+        QCOMPARE(lines[1001], QStringLiteral("  ... and 3 more conflicts"));
+        QCOMPARE(lines[1002], QStringLiteral("  line 3: 60 is outside the main pool (1 to 59) of "
+                                             "Lotto from 2015-10-10"));
+        QCOMPARE(lines[2002], QStringLiteral("  ... and 3 more refused"));
+        QCOMPARE(lines[2003], QString());
     }
 
     // A store that cannot answer is an error with its cause and status 1, never an empty

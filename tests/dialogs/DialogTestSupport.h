@@ -63,6 +63,71 @@ inline void ClosingRows(const char* enterRow) {
     QTest::addRow("close box") << 4;
 }
 
+// One way a test closes a window: a button by its name, Enter on a control by its name, Esc,
+// or the close box.
+struct CloseWay {
+    enum Kind { Button, Enter, Esc, CloseBox } kind = CloseBox;
+    const char* name = nullptr;
+};
+
+inline void CloseBy(QDialog& dialog, const CloseWay& way) {
+    switch (way.kind) {
+    case CloseWay::Button:
+        QTest::mouseClick(Button(dialog, way.name), Qt::LeftButton);
+        break;
+    case CloseWay::Enter:
+        QTest::keyClick(dialog.findChild<QWidget*>(QLatin1String(way.name)), Qt::Key_Return);
+        break;
+    case CloseWay::Esc:
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        break;
+    case CloseWay::CloseBox:
+        dialog.close();
+    }
+}
+
+// Help (or F1 where the focus is) opens the window's own page from the working folder; a
+// missing page is told in a message, not passed over. `make` builds the window once the
+// working folder is the one holding (or lacking) the page.
+inline void CheckHelpOpensPage(const std::function<std::unique_ptr<QDialog>()>& make,
+                               const QString& page, bool byF1, bool pagePresent) {
+    QTemporaryDir folder;
+    const TestSupport::UrlRecorder recorder;
+    const QString startFolder = QDir::currentPath();
+    const QString pagePath = QDir(folder.path()).filePath(page);
+    if (pagePresent)
+        TestSupport::WriteBytes(pagePath, QByteArray());
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto restore = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
+    const std::unique_ptr<QDialog> dialog = make();
+    dialog->show();
+    dialog->activateWindow(); // no window manager under a bare X server
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    TestSupport::MessageBoxWatcher watcher;
+    if (byF1)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    else
+        QTest::mouseClick(Button(*dialog, "cmdHelp"), Qt::LeftButton);
+    if (pagePresent) {
+        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(pagePath)});
+        QVERIFY(watcher.seen.isEmpty());
+    } else {
+        QTRY_COMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen[0].text,
+                 QStringLiteral("The help page %1 could not be found.").arg(page));
+        QVERIFY(recorder.opened.isEmpty());
+    }
+}
+
+// The rows of a help test: Help, F1, and Help with the page missing.
+inline void HelpRows() {
+    QTest::addColumn<bool>("byF1");
+    QTest::addColumn<bool>("pagePresent");
+    QTest::addRow("Help") << false << true;
+    QTest::addRow("F1") << true << true;
+    QTest::addRow("Help, page missing") << false << false;
+}
+
 // Opens a fresh dialog modally, runs `prepare` on it, closes it the way `how` (a row of
 // ClosingRows) says, Enter going to the control named `enterTarget`, and checks that it
 // closed and handed nothing to the desktop.
@@ -73,22 +138,12 @@ void CheckClosing(int how, const char* enterTarget, const TestSupport::UrlRecord
     QVERIFY(TestSupport::RunModal(shown, [how, enterTarget, &prepare](QDialog& dialog) {
         if (prepare)
             prepare(dialog);
-        switch (how) {
-        case 0:
-            QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
-            break;
-        case 1:
-            QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
-            break;
-        case 2:
-            QTest::keyClick(dialog.findChild<QWidget*>(QLatin1String(enterTarget)), Qt::Key_Return);
-            break;
-        case 3:
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-            break;
-        default:
-            dialog.close();
-        }
+        const CloseWay ways[] = {{CloseWay::Button, "cmdOK"},
+                                 {CloseWay::Button, "cmdCancel"},
+                                 {CloseWay::Enter, enterTarget},
+                                 {CloseWay::Esc},
+                                 {CloseWay::CloseBox}};
+        CloseBy(dialog, ways[how]);
     }));
     QVERIFY(shown.isHidden());
     QVERIFY(recorder.opened.isEmpty());

@@ -8,6 +8,7 @@
 #include "games/GameList.h"
 #include "quickpicks/LotteryList.h"
 #include "quickpicks/MyPools.h"
+#include "tests/support/CatalogueOrder.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -118,7 +119,7 @@ private slots:
         QCOMPARE(list->count(), GameList::ForProgram().Entries().size() + 1);
         QCOMPARE(list->itemText(0), QStringLiteral("My pools"));
         QCOMPARE(list->itemText(1), QStringLiteral("Canada: Lotto 6/49"));
-        const QList<modORV::LottoRef> records = LotteryList::ByTitle();
+        const QList<modORV::LottoRef> records = CatalogueByTitle();
         const int firstRecord = list->count() - int(records.size());
         for (int i = 0; i < records.size(); ++i)
             QCOMPARE(list->itemText(firstRecord + i),
@@ -463,41 +464,13 @@ private slots:
     }
 
     // Help and F1 open the window's own page; a missing page is told, not passed over.
-    void helpOpensItsOwnPage_data() {
-        QTest::addColumn<bool>("byF1");
-        QTest::addColumn<bool>("pagePresent");
-        QTest::addRow("Help") << false << true;
-        QTest::addRow("F1") << true << true;
-        QTest::addRow("Help, page missing") << false << false;
-    }
+    void helpOpensItsOwnPage_data() { DialogTest::HelpRows(); }
     void helpOpensItsOwnPage() {
         QFETCH(bool, byF1);
         QFETCH(bool, pagePresent);
-        const TestSupport::UrlRecorder recorder;
-        const QString startFolder = QDir::currentPath();
-        const QString page = folder->filePath(QStringLiteral("fairness.html"));
-        if (pagePresent)
-            TestSupport::WriteBytes(page, QByteArray());
-        QVERIFY(QDir::setCurrent(folder->path()));
-        const auto restore = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
-        frmFairness dialog(entries, SettingsPath());
-        dialog.show();
-        dialog.activateWindow(); // no window manager under a bare X server
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        TestSupport::MessageBoxWatcher watcher;
-        if (byF1)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        else
-            QTest::mouseClick(Button(dialog, "cmdHelp"), Qt::LeftButton);
-        if (pagePresent) {
-            QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
-            QVERIFY(watcher.seen.isEmpty());
-        } else {
-            QTRY_COMPARE(watcher.seen.size(), 1);
-            QCOMPARE(watcher.seen[0].text,
-                     QStringLiteral("The help page fairness.html could not be found."));
-            QVERIFY(recorder.opened.isEmpty());
-        }
+        DialogTest::CheckHelpOpensPage(
+            [this] { return std::make_unique<frmFairness>(entries, SettingsPath()); },
+            QStringLiteral("fairness.html"), byF1, pagePresent);
     }
 };
 

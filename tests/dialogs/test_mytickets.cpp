@@ -1,13 +1,21 @@
 #include "DialogTestSupport.h"
 
 #include "catalogue/modORV.h"
+#include "dialogs/BackgroundRun.h"
+#include "dialogs/CheckedTickets.h"
+#include "dialogs/SetChancesLabel.h"
 #include "dialogs/frmMyTickets.h"
 #include "games/BuiltInGames.h"
 #include "games/GameFolders.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -41,8 +49,32 @@ StoredTicket MakeTicket(const QString& game, QList<int> main, QList<int> extra,
     return ticket;
 }
 
-QTableWidget* Grid(const frmMyTickets& window, const char* name) {
-    return window.findChild<QTableWidget*>(QLatin1String(name));
+QTableView* Grid(const frmMyTickets& window, const char* name) {
+    return window.findChild<QTableView*>(QLatin1String(name));
+}
+
+int Rows(const QTableView* grid) {
+    return grid->model()->rowCount();
+}
+
+QString Text(const QTableView* grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString();
+}
+
+// One row of a table, its columns joined by " | ".
+QString RowText(const QTableView* grid, int row) {
+    QStringList texts;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        texts << Text(grid, row, column);
+    return texts.join(QStringLiteral(" | "));
+}
+
+// The row of the ticket table whose Numbers column is `numbers`; -1 for none.
+int TicketRowOf(const QTableView* grid, const QString& numbers) {
+    for (int row = 0; row < Rows(grid); ++row)
+        if (Text(grid, row, 2) == numbers)
+            return row;
+    return -1;
 }
 
 QString SummaryText(const frmMyTickets& window) {
@@ -50,15 +82,23 @@ QString SummaryText(const frmMyTickets& window) {
 }
 
 // The texts of one column, top to bottom.
-QStringList Column(const QTableWidget* grid, int column) {
+QStringList Column(const QTableView* grid, int column) {
     QStringList texts;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        texts << grid->item(row, column)->text();
+    for (int row = 0; row < Rows(grid); ++row)
+        texts << Text(grid, row, column);
     return texts;
 }
 
 constexpr int kGameColumn = 1;
-constexpr int kWonColumn = 6;
+constexpr int kDrawsCheckedColumn = 4;
+constexpr int kBestColumn = 6;
+
+// Runs an import to its end, its messages answered by whoever watches them.
+bool ImportAndWait(frmMyTickets& window) {
+    QSignalSpy finished(window.ImportRun(), &BackgroundRun::Finished);
+    window.cmdImport_Click();
+    return !window.ImportRun()->Running() || finished.wait(120000);
+}
 
 void ChooseGame(frmMyTickets& window, const QString& key) {
     auto* combo = window.findChild<QComboBox*>(QStringLiteral("cboGame"));
@@ -101,27 +141,152 @@ private slots:
         QVERIFY(store.AddTicket(MakeTicket(GameList::MyPoolsKey(), {1, 2, 3}, {})));
     }
 
-    // Each ticket against each draw it was for: a prize with its tier and prize, a draw that
-    // won nothing said plainly, and a "My pools" ticket kept unchecked.
-    void gridNamesTheTierWon() {
+    // One row a ticket, checked against every draw of its dates: the best tier with its prize,
+    // the known amounts won (a free ticket at the price of a play), what its plays cost at
+    // the era's price, and the claim-by date of its win; a "My pools" ticket kept unchecked.
+    void ticketRowsShowWinsInMoney_data() {
+        QTest::addColumn<QString>("numbers");
+        QTest::addColumn<QString>("row");
+        QTest::addRow("two draws, a free ticket")
+            << "13, 40, 20, 21, 22, 23"
+            << "UK: Lotto | 13, 40, 20, 21, 22, 23 | 2024-06-12 to 2024-06-15 | 2 | 1 | "
+               "Match 2 (Free Lotto Lucky Dip) | 2.00 GBP | 4.00 GBP | passed on 2024-12-09";
+        QTest::addRow("every draw, a fixed prize")
+            << "2, 11, 48, 1, 3 + 13"
+            << "USA: Powerball | 2, 11, 48, 1, 3 + 13 | every draw | 1 | 1 | "
+               "3 + Powerball ($100) | 100.00 USD | 2.00 USD | passed on 2024-07-30";
+        QTest::addRow("My pools")
+            << "1, 2, 3"
+            << "My pools | 1, 2, 3 | every draw |  |  | kept, not checked (My pools) |  |  | ";
+    }
+    void ticketRowsShowWinsInMoney() {
+        QFETCH(QString, numbers);
+        QFETCH(QString, row);
         frmMyTickets window(database, TestGames());
-        QTableWidget* grid = Grid(window, "grdChecks");
-        QStringList won = Column(grid, kWonColumn);
-        won.sort();
-        QCOMPARE(won, (QStringList{"3 + Powerball ($100)", "Match 2 (Free Lotto Lucky Dip)",
-                                   "kept, not checked (My pools)", "no prize"}));
+        QTableView* grid = Grid(window, "grdChecks");
+        QCOMPARE(Rows(grid), 3);
+        const int at = TicketRowOf(grid, numbers);
+        QVERIFY(at >= 0);
+        QCOMPARE(RowText(grid, at).section(QStringLiteral(" | "), 1), row);
         QVERIFY2(SummaryText(window).startsWith("3 tickets, 3 draws checked. Prizes by tier:"),
                  qPrintable(SummaryText(window)));
         QVERIFY(SummaryText(window).contains("Match 2: 1"));
         QVERIFY(SummaryText(window).contains("3 + Powerball: 1"));
     }
 
+    // The sums of one ticket, with an extra draw held on 2024-06-12 beside the main one: an
+    // extra draw is checked but costs no play; a free ticket counts at the price of a play
+    // and fixed amounts add up; a shared prize is counted as of unknown amount; the claim-by
+    // date is the nearest still ahead, or the last passed once none is.
+    void checkSumsMoneyAndClaims_data() {
+        QTest::addColumn<QList<int>>("main");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>(
+            "expected"); // draws checked | plays | wins | best | won | cost | claim
+        const QDate first(2024, 6, 12);
+        QTest::addRow("extra draw checked, not paid")
+            << QList<int>{13, 40, 20, 21, 22, 23} << first << QDate(2024, 6, 20)
+            << "3 | 2 | 2 | Match 3 (£30) | 32.00 GBP | 4.00 GBP | 2024-12-09";
+        QTest::addRow("the nearest claim still ahead")
+            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10)
+            << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-12-12";
+        QTest::addRow("a shared prize, every claim passed")
+            << QList<int>{1, 2, 3, 4, 5, 6} << QDate(2024, 6, 15) << QDate(2025, 1, 1)
+            << "1 | 1 | 1 | Match 6 (Jackpot) | 1 of unknown amount | 2.00 GBP | "
+               "passed on 2024-12-12";
+    }
+    void checkSumsMoneyAndClaims() {
+        QFETCH(QList<int>, main);
+        QFETCH(QDate, first);
+        QFETCH(QDate, today);
+        QFETCH(QString, expected);
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        TicketStore store;
+        QVERIFY(store.Open(database));
+        StoredDraw extra = MakeDraw(lotto, {2024, 6, 12}, {13, 40, 20, 7, 8, 9}, {}, 10);
+        extra.sequence = 1;
+        QCOMPARE(store.AddDraw(extra), TicketStore::AddResult::Added);
+        const QList<StoredTicket> stored = store.Tickets(lotto);
+        qint64 id = 0;
+        for (const StoredTicket& ticket : stored)
+            if (ticket.main == main)
+                id = ticket.id;
+        if (id == 0)
+            id = *store.AddTicket(MakeTicket(lotto, main, {}, first, {2024, 6, 15}));
+        const CheckedTickets checked = CheckTickets(store, TestGames(), today);
+        QVERIFY(checked.error.isEmpty());
+        const auto row = std::find_if(checked.rows.cbegin(), checked.rows.cend(),
+                                      [id](const TicketRow& r) { return r.ticket.id == id; });
+        QVERIFY(row != checked.rows.cend());
+        QCOMPARE(QStringList({QString::number(row->drawsChecked), QString::number(row->plays),
+                              QString::number(qint64(row->wins.size())), row->best, row->won,
+                              row->cost, row->claim})
+                     .join(QStringLiteral(" | ")),
+                 expected);
+    }
+
+    // The wins of the chosen ticket, draw by draw, with the numbers drawn and what each pays.
+    void detailsShowTheChosenTicketsWins() {
+        frmMyTickets window(database, TestGames());
+        QTableView* grid = Grid(window, "grdChecks");
+        QTableView* wins = Grid(window, "tblWins");
+        QCOMPARE(Rows(wins), 0);
+        grid->selectRow(TicketRowOf(grid, "2, 11, 48, 1, 3 + 13"));
+        QCOMPARE(Rows(wins), 1);
+        QCOMPARE(RowText(wins, 0), QStringLiteral("2023-07-31 | 2, 11, 48, 58, 65 + 13 | "
+                                                  "3 + Powerball ($100) | 100.00 USD | "
+                                                  "2024-07-30"));
+        grid->selectRow(TicketRowOf(grid, "13, 40, 20, 21, 22, 23"));
+        QCOMPARE(Rows(wins), 1);
+        QCOMPARE(RowText(wins, 0), QStringLiteral("2024-06-12 | 59, 40, 13, 42, 41, 51; bonus 5 | "
+                                                  "Match 2 (Free Lotto Lucky Dip) | "
+                                                  "a free ticket | 2024-12-09"));
+        grid->selectRow(TicketRowOf(grid, "1, 2, 3"));
+        QCOMPARE(Rows(wins), 0);
+    }
+
+    // Winners only hides the tickets and draws that won nothing, without checking again; By
+    // draw lists the draws newest first with their tickets, and a draw's tickets with what
+    // each won and the exact chances of that set.
+    void winnersOnlyAndByDraw() {
+        frmMyTickets window(database, TestGames());
+        QTableView* grid = Grid(window, "grdChecks");
+        QTableView* draws = Grid(window, "tblDraws");
+        QCOMPARE(Column(draws, 0), (QStringList{"2024-06-15", "2024-06-12", "2023-07-31"}));
+        QCOMPARE(Column(draws, 3), (QStringList{"1", "1", "1"}));
+        QCOMPARE(Column(draws, 4), (QStringList{"0", "1", "1"}));
+        window.findChild<QCheckBox*>(QStringLiteral("chkWinnersOnly"))->click();
+        QCOMPARE(Rows(grid), 2);
+        QCOMPARE(Column(draws, 0), (QStringList{"2024-06-12", "2023-07-31"}));
+        QVERIFY2(SummaryText(window).startsWith("2 tickets, 3 draws checked."),
+                 qPrintable(SummaryText(window)));
+        ChooseGame(window, QStringLiteral("uk-lotto-2015"));
+        QCOMPARE(Column(draws, 0), QStringList{"2024-06-12"});
+
+        draws->selectRow(0);
+        QTableView* tickets = Grid(window, "tblDrawTickets");
+        QCOMPARE(Rows(tickets), 1);
+        QCOMPARE(RowText(tickets, 0).section(QStringLiteral(" | "), 1),
+                 QStringLiteral("13, 40, 20, 21, 22, 23 | Match 2 (Free Lotto Lucky Dip) | "
+                                "a free ticket"));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.DrawChances()->Counting(), 120000);
+        const GameList games = TestGames();
+        const Game& lotto = *games.Find(QStringLiteral("uk-lotto-2015"))->game;
+        Ticket line{*MaskOf(lotto.main, std::vector<int>{13, 40, 20, 21, 22, 23}), NumberMask{}};
+        const std::vector<Ticket> lines{line};
+        const QString expected = SetChancesLabel::Text(lotto, SetChances::Count(lotto, lines),
+                                                       SetChancesLabel::Noun::Tickets);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblDrawChances"))->text(), expected);
+    }
+
     void filterNarrowsToOneGame() {
         frmMyTickets window(database, TestGames());
         ChooseGame(window, QStringLiteral("powerball-2015"));
-        QTableWidget* grid = Grid(window, "grdChecks");
-        QCOMPARE(grid->rowCount(), 1);
-        QCOMPARE(grid->item(0, kGameColumn)->text(), QStringLiteral("USA: Powerball"));
+        QTableView* grid = Grid(window, "grdChecks");
+        QCOMPARE(Rows(grid), 1);
+        QCOMPARE(Text(grid, 0, kGameColumn), QStringLiteral("USA: Powerball"));
         QVERIFY(SummaryText(window).startsWith("1 ticket, 1 draw checked."));
     }
 
@@ -159,7 +324,7 @@ private slots:
         frmMyTickets window(database, TestGames());
         window.show();
         ChooseGame(window, QStringLiteral("powerball-2015"));
-        QTableWidget* grid = Grid(window, "grdChecks");
+        QTableView* grid = Grid(window, "grdChecks");
         grid->selectRow(0);
         grid->setFocus();
         QString asked;
@@ -178,7 +343,7 @@ private slots:
         QVERIFY(DialogTest::Button(window, "cmdDelete")->isEnabled());
     }
 
-    // The grid as shown, quoted where a field holds commas or quotes.
+    // The ticket table as shown, quoted where a field holds commas or quotes.
     void exportWritesCsv() {
         frmMyTickets window(database, TestGames());
         const QString path = folder.filePath(QStringLiteral("tickets.csv"));
@@ -187,9 +352,11 @@ private slots:
         window.cmdExport_Click();
         const QList<QByteArray> lines = TestSupport::ReadBytes(path).split('\n');
         QCOMPARE(lines.size(), 3); // header, one row, and the empty text after the last CRLF
-        QCOMPARE(lines[0], QByteArray("Ticket,Game,Numbers,For draws,Draw,Drawn,Won\r"));
-        QVERIFY2(lines[1].endsWith(",USA: Powerball,\"2, 11, 48, 1, 3 + 13\",every draw,"
-                                   "2023-07-31,\"2, 11, 48, 58, 65 + 13\",3 + Powerball ($100)\r"),
+        QCOMPARE(lines[0], QByteArray("Ticket,Game,Numbers,For draws,Draws checked,Wins,Best tier,"
+                                      "Won,Cost,Claim by\r"));
+        QVERIFY2(lines[1].endsWith(",USA: Powerball,\"2, 11, 48, 1, 3 + 13\",every draw,1,1,"
+                                   "3 + Powerball ($100),100.00 USD,2.00 USD,"
+                                   "passed on 2024-07-30\r"),
                  lines[1].constData());
     }
 
@@ -204,7 +371,7 @@ private slots:
         probe.Open(path);
         QVERIFY(!probe.Message().isEmpty());
         QCOMPARE(SummaryText(window), probe.Message());
-        QCOMPARE(Grid(window, "grdChecks")->rowCount(), 0);
+        QCOMPARE(Rows(Grid(window, "grdChecks")), 0);
         for (const char* name : {"cmdAddTicket", "cmdEnterDraw", "cmdImport", "cmdDelete"})
             QVERIFY2(!DialogTest::Button(window, name)->isEnabled(), name);
         QVERIFY(DialogTest::Button(window, "cmdExport")->isEnabled());
@@ -252,7 +419,7 @@ private slots:
         ChooseGame(window, QStringLiteral("uk-lotto-2015"));
         QVERIFY(window.AddTypedTicket(QStringLiteral("uk-lotto-2015"),
                                       {"59 40 13 42 41 1", "", "2024-06-12", ""}));
-        QVERIFY(Column(Grid(window, "grdChecks"), kWonColumn).contains("Match 5"));
+        QVERIFY(Column(Grid(window, "grdChecks"), kBestColumn).contains("Match 5"));
     }
 
     // A typed draw is checked against its game's rules, and a good one checks the tickets at
@@ -268,7 +435,10 @@ private slots:
                  qPrintable(messages.seen[0].text));
         QVERIFY(window.AddTypedDraw(lotto, {"2024-06-13", "13 40 20 21 22 1", "", "2"}));
         QCOMPARE(messages.seen.size(), 1);
-        QVERIFY(Column(Grid(window, "grdChecks"), 4).contains("2024-06-13"));
+        QTableView* grid = Grid(window, "grdChecks");
+        const int lotto6 = TicketRowOf(grid, "13, 40, 20, 21, 22, 23");
+        QCOMPARE(Text(grid, lotto6, kDrawsCheckedColumn), QStringLiteral("3"));
+        QCOMPARE(Text(grid, lotto6, kBestColumn), QStringLiteral("Match 5"));
     }
 
     // A typed draw that differs from the stored one mends it once the player says yes; an
@@ -305,7 +475,7 @@ private slots:
                   "15-Jun-2024,1,2,3,4,5,6,7,3,Arthur,\"\",2972\n");
         window.SetOpenPathAsker([&path](QWidget*) { return path; });
         asked.clear();
-        window.cmdImport_Click();
+        QVERIFY(ImportAndWait(window));
         QCOMPARE(asked.size(), 2); // the report, then the choice
         QVERIFY2(asked[1].contains("2024-06-15: stored 1, 2, 3, 4, 5, 9; bonus 7 (typed)"),
                  qPrintable(asked[1]));
@@ -330,7 +500,7 @@ private slots:
                   "12-Jun-2024,59,40,13,42,41,51,5,3,Arthur,\"\",2971\n");
         window.SetOpenPathAsker([&path](QWidget*) { return path; });
         TestSupport::MessageBoxWatcher messages;
-        window.cmdImport_Click();
+        QVERIFY(ImportAndWait(window));
         QCOMPARE(messages.seen.size(), 1);
         const QString report = messages.seen[0].text;
         QVERIFY2(report.contains("1 added, 1 already stored, 0 conflicts, 1 refused"),
@@ -343,7 +513,7 @@ private slots:
     void historyCountsTheNumbers() {
         frmMyTickets window(database, TestGames());
         ChooseGame(window, QStringLiteral("powerball-2015"));
-        QTableWidget* grid = Grid(window, "grdHistory");
+        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdHistory"));
         QCOMPARE(grid->rowCount(), 69 + 26);
         int counted = 0;
         for (int row = 0; row < grid->rowCount(); ++row)
@@ -354,6 +524,168 @@ private slots:
         QVERIFY2(verdict.contains("consistent with a fair draw") || verdict.contains("suspicious"),
                  qPrintable(verdict));
     }
+    // An import runs on a worker thread: held at its first report of progress, the window
+    // shows the progress bar and Cancel, and what writes to the store waits. Cancel, or
+    // closing the window, keeps nothing of the file; let go, the file's draws are stored
+    // and the tickets checked against them.
+    void importRunsOffTheWindowsThread_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("kept");
+        QTest::addRow("Cancel keeps nothing") << "cancel" << false;
+        QTest::addRow("closing keeps nothing") << "close" << false;
+        QTest::addRow("let go, it is stored") << "release" << true;
+    }
+    void importRunsOffTheWindowsThread() {
+        QFETCH(QString, how);
+        QFETCH(bool, kept);
+        const QString path = folder.filePath(QStringLiteral("held.csv"));
+        TestSupport::WriteBytes(
+            path, "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,"
+                  "Machine,Raffles,DrawNumber\n"
+                  "13-Jun-2024,13,40,20,21,22,12,23,3,Arthur,\"\",2972\n");
+        TestSupport::MessageBoxWatcher messages;
+        {
+            frmMyTickets window(database, TestGames());
+            window.show();
+            window.SetOpenPathAsker([&path](QWidget*) { return path; });
+            BackgroundRun* run = window.ImportRun();
+            run->HoldAtProgress(1);
+            QSignalSpy held(run, &BackgroundRun::Held);
+            QSignalSpy finished(run, &BackgroundRun::Finished);
+            window.cmdImport_Click();
+            QVERIFY(run->Running());
+            QVERIFY(held.wait(120000));
+            auto* bar = window.findChild<QProgressBar*>(QStringLiteral("prgImport"));
+            QVERIFY(bar->isVisible());
+            QCOMPARE(bar->value(), bar->maximum()); // the whole file read, nothing stored yet
+            QVERIFY(DialogTest::Button(window, "cmdCancelImport")->isVisible());
+            for (const char* name :
+                 {"cmdImport", "cmdAddTicket", "cmdEnterDraw", "cmdDelete", "cmdUpdateResults"})
+                QVERIFY2(!DialogTest::Button(window, name)->isEnabled(), name);
+            {
+                TicketStore probe;
+                QVERIFY(probe.Open(database));
+                QVERIFY(!probe.Draw(QStringLiteral("uk-lotto-2015"), {2024, 6, 13}));
+            }
+            if (how == QLatin1String("close")) {
+                window.reject(); // the window's end waits for the worker it cancelled
+            } else {
+                if (how == QLatin1String("cancel"))
+                    QTest::mouseClick(DialogTest::Button(window, "cmdCancelImport"),
+                                      Qt::LeftButton);
+                else
+                    run->Release();
+                QVERIFY(finished.wait(120000));
+                QVERIFY(bar->isHidden());
+                QVERIFY(DialogTest::Button(window, "cmdImport")->isEnabled());
+                QCOMPARE(messages.seen.size(), 1);
+                QVERIFY2(messages.seen[0].text.contains(kept ? "1 added" : "cancelled"),
+                         qPrintable(messages.seen[0].text));
+                if (kept) {
+                    // Checked on the worker, shown here: the ticket now has three draws.
+                    QTableView* grid = Grid(window, "grdChecks");
+                    const int row = TicketRowOf(grid, "13, 40, 20, 21, 22, 23");
+                    QCOMPARE(Text(grid, row, kDrawsCheckedColumn), QStringLiteral("3"));
+                    QVERIFY2(Text(grid, row, kBestColumn).startsWith("Match 5 + Bonus Ball"),
+                             qPrintable(Text(grid, row, kBestColumn)));
+                }
+            }
+        }
+        TicketStore store;
+        QVERIFY(store.Open(database));
+        QCOMPARE(store.Draw(QStringLiteral("uk-lotto-2015"), {2024, 6, 13}).has_value(), kept);
+        QCOMPARE(store.Imports().size(), kept ? 1 : 0);
+    }
+
+    // The window grows with its screen, every column shows its whole heading, and Print writes
+    // the tickets shown.
+    void resizableReadableAndPrintable() {
+        frmMyTickets window(database, TestGames());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.minimumSize() != window.maximumSize());
+        const QSize before = Grid(window, "grdChecks")->size();
+        window.resize(window.width() + 200, window.height() + 150);
+        QCoreApplication::processEvents();
+        QVERIFY(Grid(window, "grdChecks")->width() > before.width());
+        QVERIFY(Grid(window, "grdChecks")->height() > before.height());
+        for (const char* name : {"grdChecks", "tblDraws"}) {
+            const QHeaderView* header = Grid(window, name)->horizontalHeader();
+            for (int column = 0; column < header->count(); ++column)
+                QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
+                         qPrintable(QStringLiteral("%1 column %2").arg(name).arg(column)));
+        }
+        const QString pdf = folder.filePath(QStringLiteral("tickets.pdf"));
+        QVERIFY(window.PrintToPdf(pdf));
+        QVERIFY(TestSupport::ReadBytes(pdf).startsWith("%PDF"));
+    }
+
+    // Pictures of the window for a reviewer's eye, taken only where ORV_SCREENSHOT_DIR names
+    // a folder: winners in money with one ticket's wins below, By draw with the chances of a
+    // draw's tickets, and an import held in progress.
+    void screenshots() {
+        const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("ORV_SCREENSHOT_DIR is not set");
+        QVERIFY(QDir().mkpath(shots));
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        {
+            TicketStore store;
+            QVERIFY(store.Open(database));
+            const QList<QList<int>> drawn = {{3, 11, 19, 27, 38, 45},
+                                             {5, 14, 22, 31, 40, 52},
+                                             {7, 13, 21, 33, 44, 58},
+                                             {2, 9, 17, 28, 36, 49}};
+            for (int at = 0; at < drawn.size(); ++at)
+                QCOMPARE(store.AddDraw(MakeDraw(lotto, QDate(2024, 6, 19).addDays(at * 3),
+                                                drawn[at], {}, 50 + at)),
+                         TicketStore::AddResult::Added);
+            for (const QList<int>& line : QList<QList<int>>{{3, 11, 19, 27, 1, 2},
+                                                            {5, 14, 22, 4, 6, 8},
+                                                            {7, 13, 21, 33, 44, 1},
+                                                            {2, 9, 30, 31, 32, 34},
+                                                            {10, 20, 30, 40, 50, 59}})
+                QVERIFY(store.AddTicket(MakeTicket(lotto, line, {}, {2024, 6, 12}, {2024, 6, 30})));
+        }
+        frmMyTickets window(database, TestGames());
+        window.resize(1100, 640);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QCheckBox*>(QStringLiteral("chkWinnersOnly"))->click();
+        QTableView* grid = Grid(window, "grdChecks");
+        grid->selectRow(TicketRowOf(grid, "3, 11, 19, 27, 1, 2"));
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-wins.png")));
+
+        window.findChild<QCheckBox*>(QStringLiteral("chkWinnersOnly"))->click();
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabViews"));
+        tabs->setCurrentIndex(1);
+        QTableView* draws = Grid(window, "tblDraws");
+        const int busiest = int(Column(draws, 0).indexOf(QStringLiteral("2024-06-19")));
+        QVERIFY(busiest >= 0);
+        draws->selectRow(busiest);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.DrawChances()->Counting(), 120000);
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-bydraw.png")));
+
+        tabs->setCurrentIndex(0);
+        const QString path = folder.filePath(QStringLiteral("lotto-results.csv"));
+        TestSupport::WriteBytes(
+            path, "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,"
+                  "Machine,Raffles,DrawNumber\n"
+                  "03-Jul-2024,1,2,3,4,5,6,7,3,Arthur,\"\",2980\n");
+        window.SetOpenPathAsker([&path](QWidget*) { return path; });
+        TestSupport::MessageBoxWatcher messages;
+        BackgroundRun* run = window.ImportRun();
+        run->HoldAtProgress(1);
+        QSignalSpy held(run, &BackgroundRun::Held);
+        QSignalSpy finished(run, &BackgroundRun::Finished);
+        window.cmdImport_Click();
+        QVERIFY(held.wait(120000));
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-import.png")));
+        run->Cancel();
+        QVERIFY(finished.wait(120000));
+    }
+
     // Tab follows the eye: the game and the setting beside it, the tabs, the list, then the
     // buttons top to bottom and round again; every control has a name a screen reader can say.
     void keyboardReachesEveryControl() {
@@ -361,13 +693,11 @@ private slots:
         window.show();
         window.activateWindow(); // no window manager under a bare X server
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const QStringList order = {"chkUpdateOnOpen",  "qt_tabwidget_tabbar",
-                                   "grdChecks",        "cmdAddTicket",
-                                   "cmdEnterDraw",     "cmdImport",
-                                   "cmdDelete",        "cmdExport",
-                                   "cmdUpdateResults", "cmdRemoveDraw",
-                                   "cmdImports",       "cmdHelp",
-                                   "cmdClose",         "cboGame"};
+        const QStringList order = {
+            "chkUpdateOnOpen", "chkWinnersOnly",   "qt_tabwidget_tabbar", "grdChecks",  "tblWins",
+            "cmdAddTicket",    "cmdEnterDraw",     "cmdImport",           "cmdDelete",  "cmdExport",
+            "cmdPrint",        "cmdUpdateResults", "cmdRemoveDraw",       "cmdImports", "cmdHelp",
+            "cmdClose",        "cboGame"};
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboGame"));
         for (const QString& next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -380,23 +710,43 @@ private slots:
         }
     }
 
-    // F1 and the Help button open the window's own page.
-    void helpOpensItsPage() {
-        QTemporaryDir pages;
-        const QString page = QDir(pages.path()).filePath(QStringLiteral("tickets.html"));
-        TestSupport::WriteBytes(page, QByteArray());
-        const QString startFolder = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(pages.path()));
-        const auto restore = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
-        TestSupport::UrlRecorder recorder;
+    // One press of Alt+key means one control: no two buttons, tabs or labelled fields of the
+    // window share an access key.
+    void accessKeysAreDistinct() {
         frmMyTickets window(database, TestGames());
         window.show();
-        window.activateWindow(); // no window manager under a bare X server
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QTest::mouseClick(DialogTest::Button(window, "cmdHelp"), Qt::LeftButton);
-        QCOMPARE(recorder.opened,
-                 (QList<QUrl>{QUrl::fromLocalFile(page), QUrl::fromLocalFile(page)}));
+        QStringList captions;
+        for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (button->isVisibleTo(&window))
+                captions << button->text();
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (label->isVisibleTo(&window) && label->buddy() != nullptr)
+                captions << label->text();
+        const auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabViews"));
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            captions << tabs->tabText(tab);
+        QMap<QChar, QString> byKey;
+        for (const QString& caption : captions) {
+            const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= caption.size())
+                continue;
+            const QChar key = caption.at(amp + 1).toLower();
+            QVERIFY2(
+                !byKey.contains(key),
+                qPrintable(
+                    QStringLiteral("%1 and %2 share Alt+%3").arg(byKey.value(key), caption, key)));
+            byKey.insert(key, caption);
+        }
+    }
+
+    // Help and F1 open the window's own page; a missing page is told, not passed over.
+    void helpOpensItsPage_data() { DialogTest::HelpRows(); }
+    void helpOpensItsPage() {
+        QFETCH(bool, byF1);
+        QFETCH(bool, pagePresent);
+        DialogTest::CheckHelpOpensPage(
+            [this] { return std::make_unique<frmMyTickets>(database, TestGames()); },
+            QStringLiteral("tickets.html"), byF1, pagePresent);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "games/GameList.h"
 #include "games/SetChances.h"
 #include "quickpicks/LotteryList.h"
+#include "tests/support/CatalogueOrder.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -40,6 +42,15 @@ QComboBox* List(const QDialog& dialog) {
 }
 QSpinBox* LinesBox(const QDialog& dialog) {
     return dialog.findChild<QSpinBox*>(QStringLiteral("txtLines"));
+}
+QDoubleSpinBox* TaxBox(const QDialog& dialog) {
+    return dialog.findChild<QDoubleSpinBox*>(QStringLiteral("txtTax"));
+}
+QLineEdit* Entry(const QDialog& dialog, const char* name) {
+    return dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+QString ValueText(const QDialog& dialog) {
+    return dialog.findChild<QLabel*>(QStringLiteral("lblValue"))->text();
 }
 QTableWidget* Grid(const QDialog& dialog) {
     return dialog.findChild<QTableWidget*>(QStringLiteral("grdLines"));
@@ -141,7 +152,7 @@ private slots:
         QVERIFY(!list->itemData(separator).isValid());
         QCOMPARE(list->itemData(separator - 1).toString(), QStringLiteral("powerball-2015"));
         QVERIFY(list->itemText(separator + 1).contains(QStringLiteral(" (from ")));
-        const QList<modORV::LottoRef> records = LotteryList::ByTitle();
+        const QList<modORV::LottoRef> records = CatalogueByTitle();
         const int firstRecord = list->count() - int(records.size());
         for (int i = 0; i < records.size(); ++i)
             QCOMPARE(list->itemText(firstRecord + i),
@@ -365,36 +376,32 @@ private slots:
             frmQuickPicks first(entries, SettingsPath());
             QVERIFY(RunModal(first, [how](QDialog& dialog) {
                 LinesBox(dialog)->setValue(12);
+                TaxBox(dialog)->setValue(37.5);
                 Choose(static_cast<frmQuickPicks&>(dialog), QStringLiteral("play4"));
-                switch (how) {
-                case 0:
-                    QTest::mouseClick(Button(dialog, "cmdOK"), Qt::LeftButton);
-                    break;
-                case 1:
-                    QTest::mouseClick(Button(dialog, "cmdCancel"), Qt::LeftButton);
-                    break;
-                case 2:
-                    QTest::keyClick(&dialog, Qt::Key_Escape);
-                    break;
-                default:
-                    dialog.close();
-                }
+                const DialogTest::CloseWay ways[] = {{DialogTest::CloseWay::Button, "cmdOK"},
+                                                     {DialogTest::CloseWay::Button, "cmdCancel"},
+                                                     {DialogTest::CloseWay::Esc},
+                                                     {DialogTest::CloseWay::CloseBox}};
+                DialogTest::CloseBy(dialog, ways[how]);
             }));
         }
         QCOMPARE(TestSupport::ReadBytes(IniPath()),
-                 others + "[quickpicks]\r\nlottery=play4\r\nlines=12\r\n");
+                 others + "[quickpicks]\r\nlottery=play4\r\nlines=12\r\ntax=37.5\r\n");
 
         frmQuickPicks second(entries, SettingsPath());
         QCOMPARE(List(second)->currentData().toString(), QStringLiteral("play4"));
         QCOMPARE(LinesBox(second)->value(), 12);
+        QCOMPARE(TaxBox(second)->value(), 37.5);
         QCOMPARE(Grid(second)->rowCount(), 12);
     }
 
     void unreadableChoicesFallBackToTheDefaults() {
-        TestSupport::WriteBytes(IniPath(), "[QuickPicks]\r\nlottery=nosuch\r\nlines=1000\r\n");
+        TestSupport::WriteBytes(IniPath(),
+                                "[QuickPicks]\r\nlottery=nosuch\r\nlines=1000\r\ntax=120\r\n");
         frmQuickPicks dialog(entries, SettingsPath());
         QCOMPARE(List(dialog)->currentData().toString(), QStringLiteral("mypools"));
         QCOMPARE(LinesBox(dialog)->value(), 5);
+        QCOMPARE(TaxBox(dialog)->value(), 0.0);
     }
 
     // Whatever margins the printer reports, the page keeps at least half an inch from each
@@ -484,12 +491,24 @@ private slots:
         QTableWidget* grid = Grid(dialog);
         QCOMPARE(grid->columnCount(), 12);
         QTRY_VERIFY(!grid->horizontalScrollBar()->isVisible());
-        int total = 0;
-        for (int column = 0; column < grid->columnCount(); ++column) {
-            QVERIFY(grid->columnWidth(column) >= grid->horizontalHeader()->sectionSizeHint(column));
-            total += grid->columnWidth(column);
-        }
-        QCOMPARE(total, grid->viewport()->width());
+        const auto columnsFit = [grid] {
+            int total = 0;
+            for (int column = 0; column < grid->columnCount(); ++column) {
+                if (grid->columnWidth(column) < grid->horizontalHeader()->sectionSizeHint(column))
+                    return false;
+                total += grid->columnWidth(column);
+            }
+            return total <= grid->viewport()->width();
+        };
+        QVERIFY(columnsFit());
+        // Room to spare stays beside the last column rather than widening it apart from the
+        // others.
+        const int last = grid->columnCount() - 1;
+        const int lastWidth = grid->columnWidth(last);
+        dialog.resize(dialog.width() + 300, dialog.height());
+        QTRY_VERIFY(grid->viewport()->width() > 300);
+        QCOMPARE(grid->columnWidth(last), lastWidth);
+        QVERIFY(columnsFit());
         // The window made room for the grid: it stays clear of the buttons beside it.
         const QRect buttons = Button(dialog, "cmdDraw")->geometry();
         QVERIFY2(grid->geometry().right() < buttons.left(),
@@ -530,6 +549,56 @@ private slots:
         QCOMPARE(extra, headings);
     }
 
+    // The expected value of a play of the game shown, worked out as the value command does
+    // for the same entries; another game starts its jackpot afresh and keeps the tax.
+    void expectedValueOfTheGameShown() {
+        frmQuickPicks dialog(entries, SettingsPath());
+        Choose(dialog, QStringLiteral("powerball-2015"));
+        const auto* paidAs = dialog.findChild<QComboBox*>(QStringLiteral("cboPaidAs"));
+        const auto* share = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("txtCashShare"));
+        QCOMPARE(paidAs->currentText(), QStringLiteral("Cash"));
+        QCOMPARE(share->value(), 0.489);
+        QVERIFY(share->isEnabled());
+        QVERIFY(ValueText(dialog).startsWith(QStringLiteral("Enter the jackpot as advertised")));
+
+        TaxBox(dialog)->setValue(37);
+        Entry(dialog, "txtSold")->setText(QStringLiteral("30,000,000"));
+        Entry(dialog, "txtJackpot")->setText(QStringLiteral("100000000"));
+        QStringList value = ValueText(dialog).split(u'\n');
+        QCOMPARE(value.first(), "Expected return per play: 0.30 USD, at a price of 2.00 USD");
+        QVERIFY(value.contains(
+            "Break-even jackpot: 1,794,909,747 USD (advertised), at these plays sold."));
+        Entry(dialog, "txtJackpot")->setText(QStringLiteral("1,000,000,000"));
+        QCOMPARE(ValueText(dialog).split(u'\n').first(),
+                 "Expected return per play: 1.20 USD, at a price of 2.00 USD");
+
+        // As an annuity the advertised sum counts whole: 0.2015 + 10^9 x 0.63 x 0.950378 /
+        // 292,201,338.
+        dialog.findChild<QComboBox*>(QStringLiteral("cboPaidAs"))->setCurrentIndex(0);
+        QVERIFY(!share->isEnabled());
+        QCOMPARE(ValueText(dialog).split(u'\n').first(),
+                 "Expected return per play: 2.25 USD, at a price of 2.00 USD");
+        Entry(dialog, "txtSold")->setText(QStringLiteral("many"));
+        QCOMPARE(ValueText(dialog),
+                 "The plays sold must be a whole number of at least 1, such as 30,000,000.");
+
+        // A fixed top prize asks for no jackpot; a lottery of no known price is not valued.
+        Choose(dialog, QStringLiteral("uk-thunderball-2010"));
+        QVERIFY(!Entry(dialog, "txtJackpot")->isEnabled());
+        QVERIFY(ValueText(dialog).contains("The top prize is a fixed amount"));
+        Choose(dialog, QStringLiteral("uklotto"));
+        QCOMPARE(ValueText(dialog), "No price of a play is known for UK: National Lotto (2002 "
+                                    "rules), so a play cannot be valued.");
+        Choose(dialog, QStringLiteral("powerball-2015"));
+        QCOMPARE(Entry(dialog, "txtJackpot")->text(), QString());
+        QCOMPARE(Entry(dialog, "txtSold")->text(), QString());
+        QCOMPARE(TaxBox(dialog)->value(), 37.0);
+        // Drawing again is the same game: what was typed stays.
+        Entry(dialog, "txtJackpot")->setText(QStringLiteral("100000000"));
+        QTest::mouseClick(Button(dialog, "cmdDraw"), Qt::LeftButton);
+        QCOMPARE(Entry(dialog, "txtJackpot")->text(), QStringLiteral("100000000"));
+    }
+
     // Tab follows the eye: the lottery, the lines, the grid, then the buttons.
     void tabFollowsTheEye() {
         frmQuickPicks dialog(entries, SettingsPath());
@@ -559,42 +628,37 @@ private slots:
         }));
     }
 
-    // Help and F1 open the window's own page; a missing page is told, not passed over.
-    void helpOpensItsOwnPage_data() {
-        QTest::addColumn<bool>("byF1");
-        QTest::addColumn<bool>("pagePresent");
-        QTest::addRow("Help") << false << true;
-        QTest::addRow("F1") << true << true;
-        QTest::addRow("Help, page missing") << false << false;
+    // With a lottery whose play can be valued, Tab goes from the grid through the value's
+    // entries, left to right and down, before the buttons.
+    void tabGoesThroughTheValueEntries() {
+        frmQuickPicks dialog(entries, SettingsPath());
+        Choose(dialog, QStringLiteral("powerball-2015"));
+        QVERIFY(RunModal(dialog, [](QDialog& shown) {
+            shown.activateWindow(); // no window manager under a bare X server
+            QVERIFY(QTest::qWaitForWindowActive(&shown));
+            Grid(shown)->setFocus();
+            const QList<QWidget*> order = {Entry(shown, "txtJackpot"),
+                                           shown.findChild<QComboBox*>("cboPaidAs"),
+                                           shown.findChild<QDoubleSpinBox*>("txtCashShare"),
+                                           TaxBox(shown),
+                                           Entry(shown, "txtSold"),
+                                           Button(shown, "cmdDraw")};
+            for (QWidget* next : order) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), next);
+            }
+            shown.close();
+        }));
     }
+
+    // Help and F1 open the window's own page; a missing page is told, not passed over.
+    void helpOpensItsOwnPage_data() { DialogTest::HelpRows(); }
     void helpOpensItsOwnPage() {
         QFETCH(bool, byF1);
         QFETCH(bool, pagePresent);
-        const TestSupport::UrlRecorder recorder;
-        const QString startFolder = QDir::currentPath();
-        const QString page = folder->filePath(QStringLiteral("quickpicks.html"));
-        if (pagePresent)
-            TestSupport::WriteBytes(page, QByteArray());
-        QVERIFY(QDir::setCurrent(folder->path()));
-        const auto restore = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
-        frmQuickPicks dialog(entries, SettingsPath());
-        dialog.show();
-        dialog.activateWindow(); // no window manager under a bare X server
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        TestSupport::MessageBoxWatcher watcher;
-        if (byF1)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        else
-            QTest::mouseClick(Button(dialog, "cmdHelp"), Qt::LeftButton);
-        if (pagePresent) {
-            QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
-            QVERIFY(watcher.seen.isEmpty());
-        } else {
-            QTRY_COMPARE(watcher.seen.size(), 1);
-            QCOMPARE(watcher.seen[0].text,
-                     QStringLiteral("The help page quickpicks.html could not be found."));
-            QVERIFY(recorder.opened.isEmpty());
-        }
+        DialogTest::CheckHelpOpensPage(
+            [this] { return std::make_unique<frmQuickPicks>(entries, SettingsPath()); },
+            QStringLiteral("quickpicks.html"), byF1, pagePresent);
     }
 
     // The chances under the odds are those of the very lines on show, counted over every
@@ -602,15 +666,18 @@ private slots:
     void chancesAreThoseOfTheLinesShown_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("count");
-        QTest::addRow("one line of 6 from 59 with a bonus") << "uk-lotto-2015" << 1;
-        QTest::addRow("ten lines of 6 from 59 with a bonus") << "uk-lotto-2015" << 10;
-        QTest::addRow("a second pool, five lines") << "powerball-2015" << 5;
-        QTest::addRow("two from a second pool, a hundred lines") << "euromillions-2016" << 100;
-        QTest::addRow("a catalogue lottery") << "fantasy5" << 3;
+        QTest::addColumn<bool>("returnKnown");
+        QTest::addRow("one line of 6 from 59 with a bonus") << "uk-lotto-2015" << 1 << true;
+        QTest::addRow("ten lines of 6 from 59 with a bonus") << "uk-lotto-2015" << 10 << true;
+        QTest::addRow("a second pool, five lines") << "powerball-2015" << 5 << true;
+        QTest::addRow("two from a second pool, a hundred lines")
+            << "euromillions-2016" << 100 << false;
+        QTest::addRow("a catalogue lottery") << "fantasy5" << 3 << false;
     }
     void chancesAreThoseOfTheLinesShown() {
         QFETCH(QString, key);
         QFETCH(int, count);
+        QFETCH(bool, returnKnown);
         const GameList games = GameList::ForProgram();
         const GameList::Entry* entry = games.Find(key);
         QVERIFY(entry && entry->game);
@@ -632,18 +699,25 @@ private slots:
         const QString randomTop =
             SetChances::ChanceText(*SetChances::RandomOrBetter(game, count, 0));
         QVERIFY(!any.isEmpty() && !top.isEmpty());
+        // Under the chances, the set's expected return where the game's prizes are known.
+        const QString expected =
+            SetChances::ReturnText(SetChances::ExpectedReturn(game, counts), count);
+        QCOMPARE(expected.isEmpty(), !returnKnown);
+        const QString returnLine = expected.isEmpty() ? QString() : u'\n' + expected;
         if (count == 1) {
             QCOMPARE(any, randomAny);
             QCOMPARE(top, randomTop);
             QCOMPARE(ChancesText(dialog),
                      QStringLiteral("This line: any prize %1 (1 random line: %2); top prize %3 "
                                     "(1 random line: %4)")
-                         .arg(any, randomAny, top, randomTop));
+                             .arg(any, randomAny, top, randomTop) +
+                         returnLine);
         } else {
             QCOMPARE(ChancesText(dialog),
                      QStringLiteral("These %1 lines: any prize %2 (%1 random lines: %3); top "
                                     "prize %4 (%1 random lines: %5)")
-                         .arg(QString::number(count), any, randomAny, top, randomTop));
+                             .arg(QString::number(count), any, randomAny, top, randomTop) +
+                         returnLine);
         }
     }
 

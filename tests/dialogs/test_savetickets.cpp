@@ -130,7 +130,8 @@ private slots:
         QFETCH(PoolSizes, sizes);
         QFETCH(QDate, today);
         QFETCH(QStringList, games);
-        QStringList found = frmSaveTickets::GamesWithPools(SmallList(), sizes, today);
+        QStringList found =
+            SmallList().KeysWithPools(sizes.k, sizes.n, sizes.kExtra, sizes.nExtra, today);
         found.sort();
         QCOMPARE(found, games);
     }
@@ -342,7 +343,7 @@ private slots:
                               {QStringLiteral("uk-lotto-2015"), GameList::MyPoolsKey()}, database);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        auto* games = Child<QComboBox>(&dialog, "cboGame");
+        auto* games = Child<QComboBox>(&dialog, "cboLottery");
         QCOMPARE(games->currentData().toString(), QStringLiteral("uk-lotto-2015"));
         QVERIFY(!Child<QLabel>(&dialog, "lblUnchecked")->isVisible());
         QVERIFY(!Child<QLineEdit>(&dialog, "txtExtra")->isVisible());

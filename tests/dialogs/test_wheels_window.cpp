@@ -212,16 +212,10 @@ private slots:
                 TypeNumbers(wheels, QStringLiteral("3 9 14 20 27 33 41 59"));
                 ChooseGuarantee(dialog, QStringLiteral("3 if 4"));
                 dialog.findChild<QSpinBox*>(QStringLiteral("txtSeconds"))->setValue(25);
-                switch (how) {
-                case 0:
-                    QTest::mouseClick(Button(dialog, "cmdClose"), Qt::LeftButton);
-                    break;
-                case 1:
-                    QTest::keyClick(&dialog, Qt::Key_Escape);
-                    break;
-                default:
-                    dialog.close();
-                }
+                const DialogTest::CloseWay ways[] = {{DialogTest::CloseWay::Button, "cmdClose"},
+                                                     {DialogTest::CloseWay::Esc},
+                                                     {DialogTest::CloseWay::CloseBox}};
+                DialogTest::CloseBy(dialog, ways[how]);
             }));
         }
         QCOMPARE(TestSupport::ReadBytes(IniPath()),
@@ -435,28 +429,14 @@ private slots:
         QCOMPARE(bytes.count("/Type /Page") - bytes.count("/Type /Pages"), 1);
     }
 
-    void helpOpensWheelsPage_data() {
-        QTest::addColumn<bool>("byF1");
-        QTest::addRow("Help") << false;
-        QTest::addRow("F1") << true;
-    }
+    // Help and F1 open the window's own page; a missing page is told, not passed over.
+    void helpOpensWheelsPage_data() { DialogTest::HelpRows(); }
     void helpOpensWheelsPage() {
         QFETCH(bool, byF1);
-        const TestSupport::UrlRecorder recorder;
-        const QString startFolder = QDir::currentPath();
-        const QString page = folder->filePath(QStringLiteral("wheels.html"));
-        TestSupport::WriteBytes(page, QByteArray());
-        QVERIFY(QDir::setCurrent(folder->path()));
-        const auto restore = qScopeGuard([&startFolder] { QDir::setCurrent(startFolder); });
-        frmWheels dialog(entries, SettingsPath());
-        dialog.show();
-        dialog.activateWindow(); // no window manager under a bare X server
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        if (byF1)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        else
-            QTest::mouseClick(Button(dialog, "cmdHelp"), Qt::LeftButton);
-        QCOMPARE(recorder.opened, QList<QUrl>{QUrl::fromLocalFile(page)});
+        QFETCH(bool, pagePresent);
+        DialogTest::CheckHelpOpensPage(
+            [this] { return std::make_unique<frmWheels>(entries, SettingsPath()); },
+            QStringLiteral("wheels.html"), byF1, pagePresent);
     }
 
     // Under a built wheel, the exact chances of its very tickets beside as many random ones;

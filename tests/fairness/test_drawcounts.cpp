@@ -8,8 +8,6 @@
 #include "quickpicks/MyPools.h"
 #include "runtime/RandomSource.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Fairness;
@@ -172,17 +170,6 @@ private slots:
                                                 "\"Lucky, \"\"Star\"\"\",1,1,1.50,\n"
                                                 "\"Lucky, \"\"Star\"\"\",2,2,1.50,\n");
         QCOMPARE(CountsCsv(counts), expected);
-
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("counts.csv"));
-        QVERIFY(SaveCountsCsv(path, counts));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()), expected);
-
-        QString error;
-        QVERIFY(!SaveCountsCsv(dir.filePath(QStringLiteral("missing/counts.csv")), counts, &error));
-        QVERIFY(!error.isEmpty());
     }
 };
 

@@ -156,6 +156,15 @@ void TestGameFiles::aSoundFileReads() {
     QCOMPARE(two.game->drawDays, (QList<Qt::DayOfWeek>{Qt::Wednesday, Qt::Saturday}));
     QCOMPARE(two.game->price, (Money{250, QStringLiteral("EUR")}));
     QCOMPARE(two.game->claimDays, 180);
+    QVERIFY(!two.game->cashShare && !two.game->largestJackpot);
+    QByteArray jackpots = version2;
+    jackpots.replace("\"claim_days\": 180", "\"claim_days\": 180, \"cash_share\": 0.5, "
+                                            "\"largest_jackpot\": {\"amount\": 90000000, "
+                                            "\"currency\": \"EUR\"}");
+    const GameFile::Result withJackpots = GameFile::Parse(jackpots, QStringLiteral("t.json"));
+    QVERIFY2(withJackpots.problems.isEmpty(), qPrintable(Texts(withJackpots.problems).join('\n')));
+    QCOMPARE(withJackpots.game->cashShare, 0.5);
+    QCOMPARE(withJackpots.game->largestJackpot, (Money{9'000'000'000, QStringLiteral("EUR")}));
     QCOMPARE(two.game->NextDrawOnOrAfter(QDate(2021, 6, 3)), QDate(2021, 6, 5)); // Thu -> Sat
     QCOMPARE(two.game->DatesText(), "from 2020-01-01 to 2021-12-31");
 
@@ -207,6 +216,20 @@ void TestGameFiles::brokenFilesAreRefused_data() {
            "\"Caturday\"";
     QTest::newRow("a claim period of no days") << version2("\"id\"", "\"claim_days\": 0, \"id\"")
                                                << "t.json: claim_days: must be at least 1 day";
+    QTest::newRow("a cash share of nothing")
+        << version2("\"id\"", "\"cash_share\": 0, \"id\"")
+        << "t.json: cash_share: must be a number above 0 and at most 1, the cash as a share of "
+           "the advertised jackpot";
+    QTest::newRow("a cash share above the jackpot")
+        << version2("\"id\"", "\"cash_share\": 1.5, \"id\"")
+        << "t.json: cash_share: must be a number above 0 and at most 1, the cash as a share of "
+           "the advertised jackpot";
+    QTest::newRow("a largest jackpot in another currency")
+        << version2("\"id\"", "\"price\": {\"amount\": 2, \"currency\": \"GBP\"}, "
+                              "\"largest_jackpot\": {\"amount\": 5e7, \"currency\": "
+                              "\"EUR\"}, \"id\"")
+        << "t.json: largest_jackpot.currency: is EUR, and the price is in GBP: give the jackpot "
+           "in the price's currency";
     QTest::newRow("a negative price")
         << version2("\"id\"", "\"price\": {\"amount\": -2, \"currency\": \"GBP\"}, \"id\"")
         << "t.json: price.amount: must be a number of at least 0 with at most two decimals";

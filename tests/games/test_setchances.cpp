@@ -132,6 +132,8 @@ private slots:
     void refusals();
     void stopsWhenAsked();
     void texts();
+    void expectedReturnOfASet_data();
+    void expectedReturnOfASet();
 };
 
 void TestSetChances::sameAsEveryDrawCounted_data() {
@@ -344,3 +346,71 @@ void TestSetChances::texts() {
 
 QTEST_GUILESS_MAIN(TestSetChances)
 #include "test_setchances.moc"
+
+void TestSetChances::expectedReturnOfASet_data() {
+    QTest::addColumn<Game>("game");
+    QTest::addColumn<std::vector<Ticket>>("lines");
+    QTest::addColumn<double>("amount"); // -1: not known
+    QTest::addColumn<QString>("text");
+
+    // One line of 6 from 59 wins Match 5 + Bonus on 6 of 45,057,474 draws, Match 5 on 312,
+    // Match 4 on 20,670, Match 3 on 468,520 and Match 2 on 4,392,375: at £1 million, £1,750,
+    // £140, £30 and a £2 free play that is 32,280,150 / 45,057,474 a line, the shared jackpot
+    // aside. Eleven lines return eleven times that, crowded on nine numbers as a wheel is or
+    // spread at random.
+    const Game lotto = Shipped(QStringLiteral("uk-lotto-2015"));
+    const double lottoLine = 32280150.0 / 45057474.0;
+    const QString lottoText = QStringLiteral("Expected return 7.88 GBP at a cost of 22.00 GBP, the "
+                                             "same for any 11 lines: a wheel cannot raise it; "
+                                             "prizes of shared tiers not counted");
+    QTest::addRow("lotto, crowded")
+        << lotto << CrowdedLines(lotto, 10) << 11 * lottoLine << lottoText;
+    QTest::addRow("lotto, at random")
+        << lotto << RandomLines(lotto, 11, 5) << 11 * lottoLine << lottoText;
+    // Powerball's fixed tiers: 93,466,048 / 292,201,338 a play.
+    const Game powerball = Shipped(QStringLiteral("powerball-2015"));
+    QTest::addRow("one powerball line")
+        << powerball << RandomLines(powerball, 1, 3) << 93466048.0 / 292201338.0
+        << "Expected return 0.32 USD at a cost of 2.00 USD, the same for any line; prizes of "
+           "shared tiers not counted";
+    // Every prize fixed: nothing to leave out.
+    Game fixed = SixFromTwenty();
+    fixed.price = Money{100, QStringLiteral("XTS")};
+    for (GameTier& tier : fixed.tiers)
+        tier.amount = Money{1000, QStringLiteral("XTS")};
+    const std::optional<GameOdds::Odds> none = GameOdds::TierOdds(fixed, 0);
+    const double anyPrize =
+        1 - double(SetChances::Count(fixed, RandomLines(fixed, 1, 1)).counts.Nothing()) /
+                double(none->outcomes);
+    QTest::addRow("every prize fixed")
+        << fixed << RandomLines(fixed, 1, 1) << 10 * anyPrize
+        << QStringLiteral("Expected return %1 XTS at a cost of 1.00 XTS, the same for any line")
+               .arg(10 * anyPrize, 0, 'f', 2);
+    Game unknown = fixed;
+    unknown.tiers[3].amount.reset(); // neither fixed, shared nor free: not known
+    QTest::addRow("a prize not known") << unknown << RandomLines(fixed, 2, 1) << -1.0 << QString();
+    Game unpriced = fixed;
+    unpriced.price.reset();
+    QTest::addRow("no price") << unpriced << RandomLines(fixed, 2, 1) << -1.0 << QString();
+    QTest::addRow("every tier shared")
+        << Shipped(QStringLiteral("euromillions-2016"))
+        << RandomLines(Shipped(QStringLiteral("euromillions-2016")), 2, 1) << -1.0 << QString();
+}
+
+void TestSetChances::expectedReturnOfASet() {
+    QFETCH(Game, game);
+    QFETCH(std::vector<Ticket>, lines);
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    const SetChances::Result result = SetChances::Count(game, lines);
+    QCOMPARE(result.status, Status::Done);
+    const SetChances::SetReturn expected = SetChances::ExpectedReturn(game, result.counts);
+    QCOMPARE(expected.known, amount >= 0);
+    if (expected.known) {
+        QVERIFY2(std::abs(double(expected.amount) - amount) < 1e-9,
+                 qPrintable(QString::number(double(expected.amount), 'g', 15)));
+        QCOMPARE(double(expected.cost),
+                 double(lines.size()) * double(game.price->hundredths) / 100);
+    }
+    QCOMPARE(SetChances::ReturnText(expected, qsizetype(lines.size())), text);
+}

@@ -470,15 +470,7 @@ private slots:
         QCOMPARE(pieces, 1);
     }
 
-    void lotteryListInTheOddsWindowsOrder() {
-        const QList<modORV::LottoRef> records = LotteryList::ByTitle();
-        QCOMPARE(records.size(), 31);
-        QStringList titles;
-        for (const modORV::LottoRef& record : records)
-            titles << record->Title();
-        QStringList sorted = titles;
-        sorted.sort(Qt::CaseInsensitive);
-        QCOMPARE(titles, sorted);
+    void lotteryFoundByKey() {
         QCOMPARE(LotteryList::FindByKey(u"EuroMillions"), modORV::Lottery(u"euromillions"));
         QVERIFY(!LotteryList::FindByKey(u"nosuchlottery"));
     }

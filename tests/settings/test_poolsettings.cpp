@@ -1,3 +1,4 @@
+#include "runtime/AppInfo.h"
 #include "settings/PoolSettings.h"
 #include "tests/support/Files.h"
 
@@ -253,9 +254,9 @@ private slots:
         QTemporaryDir root;
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("bin")));
         const QString program = root.filePath(QStringLiteral("bin"));
-        QVERIFY(KeepsSettingsBesideProgram(program));
+        QVERIFY(App::KeepsFilesBesideProgram(program));
         QVERIFY(QDir(root.path()).mkpath(QStringLiteral("share/orvanta/help")));
-        QVERIFY(!KeepsSettingsBesideProgram(program));
+        QVERIFY(!App::KeepsFilesBesideProgram(program));
     }
 
     // Whatever the executable is called, an installed program's settings are in

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // One number from 1..4, and one from 1..3 beside it: small enough to count by hand.
@@ -67,6 +69,53 @@ private slots:
         const HistoryStats stats = CountHistory(SmallGame(), History(mainCounts));
         QVERIFY2(stats.main.Verdict().startsWith(verdict), qPrintable(stats.main.Verdict()));
         QCOMPARE(stats.main.test.degreesOfFreedom, 3);
+    }
+
+    // The last draw each number came up in is the latest by date, whatever order the draws
+    // come in, and a draw left out of the counts is left out of it too.
+    void lastDrawnByDate() {
+        QList<StoredDraw> draws = History({2, 0, 1, 3});
+        StoredDraw stray = draws.last();
+        stray.date = stray.date.addDays(10);
+        stray.main = {5};
+        draws << stray;
+        std::reverse(draws.begin(), draws.end());
+        const HistoryStats stats = CountHistory(SmallGame(), draws);
+        QCOMPARE(stats.main.lastDrawn,
+                 (QList<QDate>{{2024, 1, 2}, {}, {2024, 1, 3}, {2024, 1, 6}}));
+        QCOMPARE(stats.main.drawsSince, (QList<int>{4, 6, 3, 0}));
+        QCOMPARE(stats.extra->lastDrawn, (QList<QDate>{{2024, 1, 4}, {2024, 1, 5}, {2024, 1, 6}}));
+        QCOMPARE(stats.extra->drawsSince, (QList<int>{2, 1, 0}));
+    }
+
+    // The expected count and the band about it, worked by hand: one of four numbers a draw
+    // is 25 of 100, give or take 1.96 * sqrt(100 * 1/4 * 3/4) = 8.487; one of three is 33.3,
+    // give or take 9.240. Fewer draws than the band reaches below keeps it at nought.
+    void bandAboutTheExpectedCount_data() {
+        QTest::addColumn<QList<int>>("mainCounts");
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("extraLow");
+        QTest::addRow("100 draws")
+            << QList<int>{25, 25, 25, 25} << 25.0 << 16.513 << 33.487 << 24.093;
+        QTest::addRow("4 draws") << QList<int>{1, 1, 1, 1} << 1.0 << 0.0 << 2.697 << 0.0;
+        QTest::addRow("no draws") << QList<int>{} << 0.0 << 0.0 << 0.0 << 0.0;
+    }
+    void bandAboutTheExpectedCount() {
+        QFETCH(QList<int>, mainCounts);
+        QFETCH(double, expected);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, extraLow);
+        const HistoryStats stats = CountHistory(SmallGame(), History(mainCounts));
+        QVERIFY(qAbs(stats.main.expected - expected) < 1e-3);
+        QVERIFY2(qAbs(stats.main.bandLow - low) < 1e-3,
+                 qPrintable(QString::number(stats.main.bandLow)));
+        QVERIFY2(qAbs(stats.main.bandHigh - high) < 1e-3,
+                 qPrintable(QString::number(stats.main.bandHigh)));
+        QVERIFY2(qAbs(stats.extra->bandLow - extraLow) < 1e-3,
+                 qPrintable(QString::number(stats.extra->bandLow)));
     }
 
     // No draws stored: nothing to test, and nothing divides by zero.

@@ -406,6 +406,148 @@ private slots:
         QCOMPARE(ReadBytes(path), before);
     }
 
+    // A file from before claims and stored times: its draws keep no time (they are never
+    // new), and a draw stored after the step has one.
+    void fileWithoutClaimsIsBroughtForward() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("orvanta.db");
+        {
+            TicketStore store;
+            QVERIFY(store.Open(path));
+        }
+        RunSql(path, "DROP TABLE claims; DROP INDEX draws_by_stored;"
+                     "ALTER TABLE draws DROP COLUMN stored_at;"
+                     "INSERT INTO games VALUES('uk-lotto-2015');"
+                     "INSERT INTO draws(game, draw_date, main, bonus, source) VALUES("
+                     "'uk-lotto-2015', '2024-06-12', '59,40,13,42,41,51', 5, 'typed');"
+                     "INSERT INTO tickets(game, main, added, origin) VALUES("
+                     "'uk-lotto-2015', '1,2,3,4,5,6', '2024-06-01T10:00:00', 'typed');"
+                     "PRAGMA user_version = 4;");
+        TicketStore store;
+        QVERIFY(store.Open(path));
+        QCOMPARE(store.CurrentState(), TicketStore::State::Ready);
+        const std::optional<StoredDraw> old = store.Draw("uk-lotto-2015", QDate(2024, 6, 12));
+        QVERIFY(old);
+        QVERIFY(old->stored.isNull());
+        QVERIFY(store.SetClaimed(1, QDate(2024, 6, 12), 0, true));
+        QCOMPARE(store.Claims().size(), 1);
+        QCOMPARE(store.AddDraw(LottoDraw(QDate(2024, 6, 15), {1, 2, 3, 4, 5, 6}, 7)),
+                 TicketStore::AddResult::Added);
+        QVERIFY(store.Draw("uk-lotto-2015", QDate(2024, 6, 15))->stored.isValid());
+        store.Close();
+        QCOMPARE(UserVersion(path), qint64{TicketStore::SchemaVersion()});
+    }
+
+    // Each change stores its draws at one time, later than any before it: also when the
+    // clock has gone back behind the newest stored time, and for the draw a mending stores.
+    void everyChangeStoresItsDrawsLater() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("orvanta.db");
+        TicketStore store;
+        QVERIFY(store.Open(path));
+        QVERIFY(store.AddDraws({LottoDraw(QDate(2024, 6, 12), {1, 2, 3, 4, 5, 6}, 7),
+                                LottoDraw(QDate(2024, 6, 15), {1, 2, 3, 4, 5, 8}, 7)}));
+        QList<StoredDraw> draws = store.Draws("uk-lotto-2015");
+        QCOMPARE(draws.size(), 2);
+        QVERIFY(draws[0].stored.isValid());
+        QCOMPARE(draws[1].stored, draws[0].stored);
+        const QDateTime first = draws[0].stored;
+
+        QCOMPARE(store.AddDraw(LottoDraw(QDate(2024, 6, 19), {1, 2, 3, 4, 5, 9}, 7)),
+                 TicketStore::AddResult::Added);
+        QVERIFY(store.Draw("uk-lotto-2015", QDate(2024, 6, 19))->stored > first);
+
+        // A time a clock set far ahead once wrote.
+        store.Close();
+        RunSql(path, "UPDATE draws SET stored_at = '2999-01-01T00:00:00.000Z'");
+        QVERIFY(store.Open(path));
+        const QDateTime ahead(QDate(2999, 1, 1), QTime(0, 0), Qt::UTC);
+        QVERIFY(store.ReplaceDraw(*store.Draw("uk-lotto-2015", QDate(2024, 6, 12)),
+                                  LottoDraw(QDate(2024, 6, 12), {1, 2, 3, 4, 5, 10}, 7)));
+        QCOMPARE(store.Draw("uk-lotto-2015", QDate(2024, 6, 12))->stored, ahead.addMSecs(1));
+        QCOMPARE(store.AddDraw(LottoDraw(QDate(2024, 6, 22), {1, 2, 3, 4, 5, 11}, 7)),
+                 TicketStore::AddResult::Added);
+        QCOMPARE(store.Draw("uk-lotto-2015", QDate(2024, 6, 22))->stored, ahead.addMSecs(2));
+    }
+
+    // A claim mark needs its ticket and a draw of the ticket's game on that date; it goes
+    // with its ticket, and unmarking is no failure when nothing was marked.
+    void claimsAreMarkedOnWinsThatExist_data() {
+        QTest::addColumn<qint64>("ticket");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("sequence");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("stored") << qint64{1} << QDate(2024, 6, 12) << 0 << QString();
+        QTest::addRow("no such ticket") << qint64{7} << QDate(2024, 6, 12) << 0 << "no ticket 7";
+        QTest::addRow("no draw that day") << qint64{1} << QDate(2024, 6, 13) << 0
+                                          << "no draw of ticket 1's game on 2024-06-13 is stored";
+        QTest::addRow("no such extra draw")
+            << qint64{1} << QDate(2024, 6, 12) << 1 << "on 2024-06-12, extra draw 1 is stored";
+        QTest::addRow("a draw of another game")
+            << qint64{2} << QDate(2024, 6, 12) << 0
+            << "no draw of ticket 2's game on 2024-06-12 is stored";
+    }
+    void claimsAreMarkedOnWinsThatExist() {
+        QFETCH(qint64, ticket);
+        QFETCH(QDate, date);
+        QFETCH(int, sequence);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("orvanta.db");
+        TicketStore store;
+        QVERIFY(store.Open(path));
+        QCOMPARE(store.AddDraw(LottoDraw(QDate(2024, 6, 12), {1, 2, 3, 4, 5, 6}, 7)),
+                 TicketStore::AddResult::Added);
+        StoredTicket lotto;
+        lotto.game = QStringLiteral("uk-lotto-2015");
+        lotto.main = {1, 2, 3, 10, 11, 12};
+        StoredTicket other = lotto;
+        other.game = QStringLiteral("euromillions-2016");
+        QVERIFY(store.AddTickets({lotto, other}));
+
+        const bool marked = store.SetClaimed(ticket, date, sequence, true);
+        QCOMPARE(marked, error.isEmpty());
+        if (!marked) {
+            QVERIFY2(store.LastError().contains(error), qPrintable(store.LastError()));
+            QVERIFY(store.Claims().isEmpty());
+            return;
+        }
+        // Twice is still one mark, and it outlives the opening.
+        QVERIFY(store.SetClaimed(ticket, date, sequence, true));
+        store.Close();
+        QVERIFY(store.Open(path));
+        bool ok = false;
+        const QList<TicketStore::ClaimMark> marks = store.Claims(&ok);
+        QVERIFY(ok);
+        QCOMPARE(marks.size(), 1);
+        QCOMPARE(marks[0].ticket, ticket);
+        QCOMPARE(marks[0].date, date);
+        QCOMPARE(marks[0].sequence, sequence);
+        QVERIFY(marks[0].claimedAt.isValid());
+
+        QVERIFY(store.SetClaimed(ticket, date, sequence, false));
+        QVERIFY(store.Claims().isEmpty());
+        QVERIFY(store.SetClaimed(ticket, date, sequence, false));
+        QVERIFY(store.SetClaimed(ticket, date, sequence, true));
+        QVERIFY(store.RemoveTicket(ticket));
+        QVERIFY(store.Claims().isEmpty());
+    }
+
+    // The last check of each game is kept apart from every other game's.
+    void lastChecksAreKeptByGame() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("orvanta.db");
+        TicketStore store;
+        QVERIFY(store.Open(path));
+        QVERIFY(store.LastChecked("uk-lotto-2015").isNull());
+        const QDateTime seen(QDate(2027, 1, 3), QTime(20, 15, 1, 250), Qt::UTC);
+        QVERIFY(store.SetLastChecked({{"uk-lotto-2015", seen}, {"powerball-2015", {}}}));
+        store.Close();
+        QVERIFY(store.Open(path));
+        QCOMPARE(store.LastChecked("uk-lotto-2015"), seen);
+        QVERIFY(store.LastChecked("powerball-2015").isNull());
+    }
+
     void readOnlyFileIsOnlyRead() {
         if (geteuid() == 0)
             QSKIP("root may write to any file, so a read-only file cannot be made here");

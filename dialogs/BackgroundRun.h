@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QThread;
+
+// One job at a time on a worker thread of its own, for a window that must stay responsive
+// while it runs: progress comes back as a signal, Cancel asks the job to stop, and the result
+// is handed to the window on the window's own thread. The end of this object (the window
+// closing) cancels the job and waits for it, and then hands nothing back.
+//
+// The job must share nothing with the window that is not safe across threads: it opens its
+// own database connections and works on copies.
+class BackgroundRun : public QObject {
+    Q_OBJECT
+
+public:
+    // What a job sees of its run, on the worker thread.
+    class Step {
+    public:
+        // Tells the window how far the job has come; false once the run is cancelled, and the
+        // job should then stop and keep nothing.
+        bool Progress(qint64 done, qint64 total);
+        bool Cancelled() const;
+
+    private:
+        friend class BackgroundRun;
+        explicit Step(BackgroundRun& run_) : run(run_) {}
+        BackgroundRun& run;
+    };
+
+    explicit BackgroundRun(QObject* parent = nullptr);
+    ~BackgroundRun() override;
+
+    // Starts `job` on a worker thread unless one is running (false then). `done` receives the
+    // job's result on this object's thread, cancelled or not, after the last Progressed.
+    template <class Result>
+    bool Start(std::function<Result(Step&)> job, std::function<void(Result&&)> done) {
+        auto result = std::make_shared<std::optional<Result>>();
+        return StartJob([job = std::move(job), result](Step& step) { result->emplace(job(step)); },
+                        [done = std::move(done), result] { done(std::move(**result)); });
+    }
+
+    bool Running() const { return worker != nullptr; }
+    // Asks the job to stop; its result still comes to `done`.
+    void Cancel();
+    bool CancelRequested() const { return cancelled; }
+
+    // A test seam: the worker waits inside its `count`-th report of progress, after that
+    // report has reached the window, until Release() or Cancel(); Held() says it waits. So a
+    // test sees the state of a run under way without depending on the machine's speed.
+    void HoldAtProgress(int count) { holdAt = count; }
+    void Release();
+
+signals:
+    void Progressed(qint64 done, qint64 total);
+    void Held();
+    void Finished();
+
+private:
+    bool StartJob(std::function<void(Step&)> job, std::function<void()> done);
+    bool Report(qint64 done, qint64 total);
+
+    std::unique_ptr<QThread> worker;
+    std::atomic<bool> cancelled = false;
+    // The latest progress; a report already on its way to the window is not sent again, so a
+    // fast job does not flood the window's event queue.
+    std::atomic<qint64> lastDone = 0;
+    std::atomic<qint64> lastTotal = 0;
+    std::atomic<bool> reportPending = false;
+    int holdAt = 0;
+    int reports = 0; // on the worker
+    std::mutex holdMutex;
+    std::condition_variable holdWake;
+    bool released = false;
+};

@@ -1,0 +1,268 @@
+#include "dialogs/CheckedTickets.h"
+
+#include "store/TicketChecker.h"
+
+#include <QCoreApplication>
+#include <QMap>
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("frmMyTickets", text);
+}
+
+qsizetype CountWithin(const QList<QDate>& dates, const QDate& first, const QDate& last) {
+    const auto from =
+        first.isNull() ? dates.cbegin() : std::lower_bound(dates.cbegin(), dates.cend(), first);
+    const auto to =
+        last.isNull() ? dates.cend() : std::upper_bound(dates.cbegin(), dates.cend(), last);
+    return std::max<qsizetype>(0, to - from);
+}
+
+// Known amounts are summed per currency; a free ticket is worth a play where the price is
+// known, as the ledger values it; the rest are counted, since no sum can hold them.
+void SumWins(TicketRow& row, const Game& game) {
+    QMap<QString, qint64> sums;
+    int unknown = 0;
+    for (const TicketRow::Won& won : row.wins) {
+        const GameTier& tier = game.tiers[won.tier];
+        if (tier.amount)
+            sums[tier.amount->currency] += tier.amount->hundredths;
+        else if (tier.freeTicket && game.price)
+            sums[game.price->currency] += game.price->hundredths;
+        else
+            ++unknown;
+    }
+    QStringList parts;
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        parts << MoneyText(Money{it.value(), it.key()});
+        row.wonHundredths += it.value();
+    }
+    if (row.wins.empty())
+        row.won = Tr("nothing");
+    else if (unknown == 0)
+        row.won = parts.join(QStringLiteral(", "));
+    else if (parts.isEmpty())
+        row.won = Tr("%1 of unknown amount").arg(unknown);
+    else
+        row.won =
+            Tr("%1 and %2 of unknown amount").arg(parts.join(QStringLiteral(", "))).arg(unknown);
+}
+
+// The nearest claim-by date still ahead; where every one has passed, the last of them.
+void NearestClaim(TicketRow& row, const Game& game, const QList<DrawRow>& draws,
+                  const QDate& today) {
+    if (row.wins.empty())
+        return;
+    if (game.claimDays <= 0) {
+        row.claim = Tr("not known");
+        return;
+    }
+    QDate ahead;
+    QDate passed;
+    for (const TicketRow::Won& won : row.wins) {
+        const QDate claimBy = draws[won.draw].date.addDays(game.claimDays);
+        if (claimBy >= today && (ahead.isNull() || claimBy < ahead))
+            ahead = claimBy;
+        if (claimBy < today && (passed.isNull() || claimBy > passed))
+            passed = claimBy;
+    }
+    if (ahead.isValid()) {
+        row.claimBy = ahead;
+        row.claim = ahead.toString(Qt::ISODate);
+    } else {
+        row.claimBy = passed;
+        row.claim = Tr("passed on %1").arg(passed.toString(Qt::ISODate));
+    }
+}
+
+// One game's tickets against its draws, appended to `checked.draws` from `offset`.
+void CheckGame(const Game& game, const QList<StoredDraw>& draws,
+               const QList<const StoredTicket*>& tickets, QList<TicketRow*>& rows,
+               CheckedTickets& checked, const QDate& today) {
+    const qsizetype offset = checked.draws.size();
+    QList<QDate> all;
+    QList<QDate> main;
+    all.reserve(draws.size());
+    for (const StoredDraw& draw : draws) {
+        all << draw.date;
+        if (draw.sequence == 0)
+            main << draw.date;
+        checked.draws << DrawRow{
+            draw.game, QString(), draw.date, draw.sequence, TicketText::Drawn(draw), 0, 0};
+    }
+    const TicketChecker checker(game, draws);
+    for (qsizetype at = 0; at < tickets.size(); ++at) {
+        const StoredTicket& ticket = *tickets[at];
+        TicketRow& row = *rows[at];
+        row.line = checker.LineOf(ticket.main, ticket.extra);
+        if (!row.line) {
+            row.status = Tr("not checked: the numbers do not fit the game");
+            row.best = row.status;
+            continue;
+        }
+        // The draws come oldest first, so a ticket's own dates are one run of them.
+        const auto first = ticket.firstDate.isNull()
+                               ? all.cbegin()
+                               : std::lower_bound(all.cbegin(), all.cend(), ticket.firstDate);
+        for (auto date = first; date != all.cend(); ++date) {
+            if (!ticket.lastDate.isNull() && *date > ticket.lastDate)
+                break;
+            const qsizetype index = date - all.cbegin();
+            DrawRow& drawRow = checked.draws[offset + index];
+            ++drawRow.tickets;
+            const std::optional<int> tier = checker.TierWon(*row.line, index);
+            if (!tier || *tier < 0)
+                continue;
+            ++drawRow.winners;
+            row.wins.push_back({offset + index, *tier});
+            if (row.bestTier < 0 || *tier < row.bestTier)
+                row.bestTier = *tier;
+        }
+        row.drawsChecked = int(CountWithin(all, ticket.firstDate, ticket.lastDate));
+        row.plays = CountWithin(main, ticket.firstDate, ticket.lastDate);
+        if (row.bestTier >= 0)
+            row.best = TicketText::Tier(game.tiers[row.bestTier]);
+        else if (row.drawsChecked == 0)
+            row.best = Tr("no draw stored yet");
+        else
+            row.best = Tr("no prize");
+        SumWins(row, game);
+        row.cost = game.price
+                       ? MoneyText(Money{row.plays * game.price->hundredths, game.price->currency})
+                       : Tr("price not known");
+        NearestClaim(row, game, checked.draws, today);
+    }
+}
+
+} // namespace
+
+TicketWin CheckedTickets::Win(const TicketRow& row, const TicketRow::Won& won) const {
+    const DrawRow& draw = draws[won.draw];
+    const Game& game = *games.constFind(row.ticket.game);
+    TicketWin win;
+    win.ticket = row.ticket.id;
+    win.game = row.ticket.game;
+    win.date = draw.date;
+    win.sequence = draw.sequence;
+    win.tierIndex = won.tier;
+    win.tier = game.tiers[won.tier];
+    if (game.claimDays > 0)
+        win.claimBy = draw.date.addDays(game.claimDays);
+    win.claimRule = game.claimRule;
+    return win;
+}
+
+CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDate& today) {
+    CheckedTickets checked;
+    bool read = false;
+    const QList<StoredTicket> tickets = store.Tickets({}, &read);
+    if (!read) {
+        checked.error = Tr("the tickets could not be read: %1").arg(store.LastError());
+        return checked;
+    }
+    checked.rows.resize(tickets.size());
+    QMap<QString, std::pair<QList<const StoredTicket*>, QList<TicketRow*>>> byGame;
+    for (qsizetype at = 0; at < tickets.size(); ++at) {
+        const StoredTicket& ticket = tickets[at];
+        TicketRow& row = checked.rows[at];
+        row.ticket = ticket;
+        const GameList::Entry* entry = games.Find(ticket.game);
+        row.title = entry != nullptr ? entry->title : ticket.game;
+        row.numbers = TicketText::Numbers(ticket.main, ticket.extra);
+        row.dates = TicketText::Dates(ticket);
+        auto& [ofGame, rowsOfGame] = byGame[ticket.game];
+        ofGame << &ticket;
+        rowsOfGame << &row;
+    }
+    for (auto it = byGame.begin(); it != byGame.end(); ++it) {
+        const GameList::Entry* entry = games.Find(it.key());
+        if (entry == nullptr || !entry->game || entry->key != it.key()) {
+            // "My pools" and a game whose file is gone have no tiers to check against.
+            for (TicketRow* row : it->second) {
+                row->status = it.key() == GameList::MyPoolsKey()
+                                  ? Tr("kept, not checked (My pools)")
+                                  : Tr("not checked: the game is not known");
+                row->best = row->status;
+            }
+            continue;
+        }
+        const QList<StoredDraw> draws = store.Draws(it.key(), {}, {}, &read);
+        if (!read) {
+            checked = {};
+            checked.error =
+                Tr("the draws of %1 could not be read: %2").arg(it.key(), store.LastError());
+            return checked;
+        }
+        const qsizetype offset = checked.draws.size();
+        CheckGame(*entry->game, draws, it->first, it->second, checked, today);
+        for (qsizetype at = offset; at < checked.draws.size(); ++at)
+            checked.draws[at].title = entry->title;
+        checked.games.insert(it.key(), *entry->game);
+    }
+
+    // Newest first, and every win pointed at its draw's new place.
+    std::vector<qsizetype> order(std::size_t(checked.draws.size()));
+    for (std::size_t at = 0; at < order.size(); ++at)
+        order[at] = qsizetype(at);
+    const QList<DrawRow>& draws = checked.draws;
+    std::sort(order.begin(), order.end(), [&draws](qsizetype a, qsizetype b) {
+        return std::tie(draws[b].date, draws[b].sequence, draws[a].game) <
+               std::tie(draws[a].date, draws[a].sequence, draws[b].game);
+    });
+    std::vector<qsizetype> placeOf(order.size());
+    QList<DrawRow> sorted;
+    sorted.reserve(checked.draws.size());
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        placeOf[std::size_t(order[at])] = qsizetype(at);
+        sorted << std::move(checked.draws[order[at]]);
+    }
+    checked.draws = std::move(sorted);
+    for (TicketRow& row : checked.rows)
+        for (TicketRow::Won& won : row.wins)
+            won.draw = placeOf[std::size_t(won.draw)];
+    return checked;
+}
+
+namespace TicketText {
+
+namespace {
+QString Join(const QList<int>& numbers) {
+    QStringList parts;
+    for (const int number : numbers)
+        parts << QString::number(number);
+    return parts.join(QStringLiteral(", "));
+}
+} // namespace
+
+QString Numbers(const QList<int>& main, const QList<int>& extra) {
+    QString text = Join(main);
+    if (!extra.isEmpty())
+        text += QStringLiteral(" + ") + Join(extra);
+    return text;
+}
+
+QString Drawn(const StoredDraw& draw) {
+    QString text = Numbers(draw.main, draw.extra);
+    if (draw.bonus)
+        text += Tr("; bonus %1").arg(*draw.bonus);
+    return text;
+}
+
+QString Dates(const StoredTicket& ticket) {
+    const auto iso = [](const QDate& date) { return date.toString(Qt::ISODate); };
+    if (ticket.firstDate.isNull())
+        return Tr("every draw");
+    if (ticket.lastDate.isNull() || ticket.lastDate == ticket.firstDate)
+        return iso(ticket.firstDate);
+    return Tr("%1 to %2").arg(iso(ticket.firstDate), iso(ticket.lastDate));
+}
+
+QString Tier(const GameTier& tier) {
+    return tier.prize.isEmpty() ? tier.text : Tr("%1 (%2)").arg(tier.text, tier.prize);
+}
+
+} // namespace TicketText

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "games/Game.h"
+#include "games/GameList.h"
+#include "store/TicketStore.h"
+#include "store/TicketWins.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// One stored ticket as My Tickets shows it: what it won over every stored draw it was for,
+// in money where the game file says, and what it cost.
+struct TicketRow {
+    StoredTicket ticket;
+    QString title;              // of its game
+    QString numbers;            // "2, 11, 48, 1, 3 + 13"
+    QString dates;              // "every draw", "2024-06-12 to 2024-06-15"
+    QString status;             // why it was not checked; empty where it was
+    std::optional<Ticket> line; // its masks, for the chances of a set; nullopt where unchecked
+    int drawsChecked = 0;       // draws of its dates, extra draws among them
+    qint64 plays = 0;           // main draws of its dates, each one play paid for
+    // Its wins, oldest first, as small as they can be kept: a long-kept record holds hundreds
+    // of thousands. CheckedTickets::Win gives one in full.
+    struct Won {
+        qsizetype draw = 0; // into CheckedTickets::draws
+        int tier = 0;       // index into its game's tiers
+    };
+    std::vector<Won> wins;
+    int bestTier = -1;        // index of the best tier won; -1 for none
+    QString best;             // the best tier in words, or why there is none
+    QString won;              // "130.00 USD and 1 of unknown amount"
+    qint64 wonHundredths = 0; // of the known amounts, for sorting
+    QString cost;             // "6.00 USD", or why it is not known
+    QDate claimBy;            // of the nearest win still to claim; null for none
+    QString claim;            // that date in words
+
+    bool Checked() const { return status.isEmpty(); }
+};
+
+// A stored draw of a game that has tickets, as the By draw view lists it.
+struct DrawRow {
+    QString game;
+    QString title;
+    QDate date;
+    int sequence = 0;
+    QString drawn;   // "59, 40, 13, 42, 41, 51; bonus 5"
+    int tickets = 0; // tickets whose dates include it
+    int winners = 0; // of those, tickets that won a prize in it
+};
+
+struct CheckedTickets {
+    QList<TicketRow> rows;      // by ticket id
+    QList<DrawRow> draws;       // newest first
+    QHash<QString, Game> games; // the eras of the tickets checked, for what their tiers pay
+    QString error;              // the store could not be read; nothing else holds then
+
+    // A win of a row in full, with what its tier pays and its claim-by date.
+    TicketWin Win(const TicketRow& row, const TicketRow::Won& won) const;
+};
+
+// Every stored ticket checked in one pass of the batch checker (one per game, each draw
+// turned into masks once), with the sums the window shows. Reads only through `store`, so a worker
+// thread with a store of its own may run it. `today` decides which claim-by dates have passed.
+CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDate& today);
+
+// The window's words for the things a ticket row shows.
+namespace TicketText {
+QString Numbers(const QList<int>& main, const QList<int>& extra);
+QString Drawn(const StoredDraw& draw);
+QString Dates(const StoredTicket& ticket);
+// "Match 2 (Free Lotto Lucky Dip)": the tier with the prize as the lottery states it.
+QString Tier(const GameTier& tier);
+} // namespace TicketText
