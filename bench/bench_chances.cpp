@@ -39,9 +39,9 @@ std::vector<Ticket> RandomLines(const Game& game, int count) {
     for (int i = 0; i < count; ++i) {
         Ticket line;
         while (line.main.Count() < game.main.drawn)
-            line.main.Set(int(random.bounded(game.main.size)));
+            line.main.Add(int(random.bounded(game.main.size)));
         while (line.second.Count() < qMax(game.second.drawn, 0))
-            line.second.Set(int(random.bounded(game.second.size)));
+            line.second.Add(int(random.bounded(game.second.size)));
         lines.push_back(line);
     }
     return lines;

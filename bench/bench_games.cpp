@@ -20,7 +20,7 @@ constexpr int kPairs = 1'000'000;
 NumberMask RandomMask(QRandomGenerator& random, const GamePool& pool) {
     NumberMask mask;
     while (mask.Count() < pool.drawn)
-        mask.Set(int(random.bounded(pool.size)));
+        mask.Add(int(random.bounded(pool.size)));
     return mask;
 }
 

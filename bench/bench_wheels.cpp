@@ -35,17 +35,17 @@ const WheelTickets& ThinnedWheel() {
 // The plain check: every m-set built up a number at a time, every ticket tried until one
 // shares t of its numbers.
 qint64 UnmetPlainly(const WheelParams& p, const WheelTickets& tickets) {
-    std::vector<WheelMask> masks;
+    std::vector<NumberMask> masks;
     for (const WheelTicket& ticket : tickets) {
-        WheelMask mask;
+        NumberMask mask;
         for (const int n : ticket)
             mask.Add(n - 1);
         masks.push_back(mask);
     }
     qint64 unmet = 0;
-    const auto walk = [&](const auto& self, WheelMask set, int from, int depth) -> void {
+    const auto walk = [&](const auto& self, NumberMask set, int from, int depth) -> void {
         if (depth == p.m) {
-            for (const WheelMask& ticket : masks) {
+            for (const NumberMask& ticket : masks) {
                 if (ticket.Meets(set) >= p.t)
                     return;
             }
@@ -53,12 +53,12 @@ qint64 UnmetPlainly(const WheelParams& p, const WheelTickets& tickets) {
             return;
         }
         for (int n = from; n <= p.v - (p.m - depth); ++n) {
-            WheelMask next = set;
+            NumberMask next = set;
             next.Add(n);
             self(self, next, n + 1, depth + 1);
         }
     };
-    walk(walk, WheelMask{}, 0, 0);
+    walk(walk, NumberMask{}, 0, 0);
     return unmet;
 }
 
@@ -103,18 +103,18 @@ WheelAnnealer ShortCovering() {
 // afresh over all tickets instead of only those the swap touches.
 void BM_MovePlain(benchmark::State& state) {
     const WheelTickets start = ShortCovering().Tickets();
-    std::vector<WheelMask> tickets;
+    std::vector<NumberMask> tickets;
     for (const WheelTicket& ticket : start) {
-        WheelMask mask;
+        NumberMask mask;
         for (const int n : ticket)
             mask.Add(n - 1);
         tickets.push_back(mask);
     }
-    std::vector<WheelMask> triples;
+    std::vector<NumberMask> triples;
     for (int a = 0; a < kCovering.v; ++a) {
         for (int b = a + 1; b < kCovering.v; ++b) {
             for (int c = b + 1; c < kCovering.v; ++c) {
-                WheelMask triple;
+                NumberMask triple;
                 triple.Add(a);
                 triple.Add(b);
                 triple.Add(c);
@@ -124,7 +124,7 @@ void BM_MovePlain(benchmark::State& state) {
     }
     std::mt19937_64 rng(5);
     for (auto _ : state) {
-        WheelMask& ticket = tickets[rng() % tickets.size()];
+        NumberMask& ticket = tickets[rng() % tickets.size()];
         int out = 0;
         int in = 0;
         do {
@@ -136,9 +136,9 @@ void BM_MovePlain(benchmark::State& state) {
         ticket.Remove(out);
         ticket.Add(in);
         qint64 unmet = 0;
-        for (const WheelMask& triple : triples) {
+        for (const NumberMask& triple : triples) {
             bool met = false;
-            for (const WheelMask& other : tickets) {
+            for (const NumberMask& other : tickets) {
                 if (other.Meets(triple) == 3) {
                     met = true;
                     break;

@@ -1,7 +1,11 @@
 #include "cli/WheelCommand.h"
 
 #include "cli/PoolArguments.h"
+#include "cli/SetChancesText.h"
+#include "games/SetChances.h"
+#include "store/TypedEntry.h"
 #include "wheels/WheelAnnealer.h"
+#include "wheels/WheelBudget.h"
 #include "wheels/WheelFile.h"
 #include "wheels/WheelFormat.h"
 #include "wheels/WheelSearch.h"
@@ -132,6 +136,54 @@ private:
     void (*m_Previous)(int) = SIG_DFL;
 };
 
+// The lottery whose chances a wheel's tickets are counted for: one whose lines are the
+// tickets, K main numbers and nothing else, with every chosen number in its pool.
+std::optional<Game> LotteryFor(const ParsedArguments& arguments, const WheelParams& params,
+                               const QList<int>& numbers, QString* error) {
+    const std::optional<Game> game = PoolArguments::ChosenGame(arguments, error);
+    if (!game)
+        return std::nullopt;
+    if (game->second.IsUsed()) {
+        *error = WheelCommand::tr("a wheel's tickets hold main numbers only, and a line of %1 "
+                                  "needs its %2 too")
+                     .arg(game->Title(), PoolNameOf(game->second, true));
+        return std::nullopt;
+    }
+    if (game->main.drawn != params.k) {
+        *error = WheelCommand::tr("a line of %1 holds %2 numbers, but the tickets hold %3; give K "
+                                  "as %2")
+                     .arg(game->Title())
+                     .arg(game->main.drawn)
+                     .arg(params.k);
+        return std::nullopt;
+    }
+    for (const int n : numbers) {
+        if (!MaskOf(game->main, std::span(&n, 1))) {
+            *error = WheelCommand::tr("%1 is not a number of %2, which draws from %3 to %4")
+                         .arg(n)
+                         .arg(game->Title())
+                         .arg(game->main.lowest)
+                         .arg(game->main.Highest());
+            return std::nullopt;
+        }
+    }
+    return game;
+}
+
+// The exact chances of the tickets at the lottery, as the odds of a file of tickets show
+// them; empty with the message when they cannot be counted.
+QString ChancesText(const Game& game, const QList<QList<int>>& tickets, QString* error) {
+    std::vector<Ticket> lines;
+    for (const QList<int>& numbers : tickets)
+        lines.push_back({*MaskOf(game.main, numbers), {}});
+    const SetChances::Result result = SetChances::Count(game, lines);
+    if (result.status != SetChances::Status::Done) {
+        *error = result.why;
+        return {};
+    }
+    return SetChancesText::Table(game, result.counts, SetChances::Rows(game, result.counts));
+}
+
 } // namespace
 
 QString WheelCommand::Summary() const {
@@ -143,6 +195,23 @@ QString WheelCommand::Summary() const {
 QString WheelCommand::Arguments() const {
     return QStringLiteral("V K T M | --verify FILE K T M");
 }
+
+namespace {
+
+// --lottery as the pool commands take it, with its completion, saying what it does here.
+CommandOption LotteryOption() {
+    for (CommandOption option : PoolArguments::PoolOptions()) {
+        if (option.name == QStringLiteral("lottery")) {
+            option.description = WheelCommand::tr(
+                "Also tells the exact chance of each prize of the lottery with this key (see the "
+                "list command) for the tickets, whose count of numbers must be its line's.");
+            return option;
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 QList<CommandOption> WheelCommand::Options() const {
     return {
@@ -168,6 +237,14 @@ QList<CommandOption> WheelCommand::Options() const {
          {tr("count")},
          tr("Searches on <count> threads, 1 to 256 (one per core if not given)."),
          {}},
+        {QStringLiteral("tickets"),
+         {},
+         {tr("count")},
+         tr("Builds the <count> tickets that meet the most draws of M numbers with T in one "
+            "ticket, for a budget below a whole wheel; a count at or above a whole wheel's size "
+            "gives a whole wheel."),
+         {}},
+        LotteryOption(),
         PoolArguments::FormatOption(kFormats),
         {QStringLiteral("verify"),
          {},
@@ -184,7 +261,8 @@ int WheelCommand::Run(const ParsedArguments& arguments, CommandIo& io) const {
 }
 
 int WheelCommand::Verify(const ParsedArguments& arguments, CommandIo& io) const {
-    for (const char* option : {"numbers", "seconds", "seed", "threads", "format"}) {
+    for (const char* option :
+         {"numbers", "seconds", "seed", "threads", "format", "tickets", "lottery"}) {
         if (arguments.IsSet(QLatin1String(option)))
             return io.Fail(
                 tr("--%1 builds a wheel; it cannot go with --verify").arg(QLatin1String(option)));
@@ -232,6 +310,27 @@ int WheelCommand::Build(const ParsedArguments& arguments, CommandIo& io) const {
             numbers << n;
     }
 
+    std::optional<int> budget;
+    if (arguments.IsSet(QStringLiteral("tickets"))) {
+        const QString value = arguments.Value(QStringLiteral("tickets"));
+        bool ok = false;
+        const int count = value.trimmed().toInt(&ok);
+        if (!ok)
+            return io.Fail(
+                tr("the ticket count must be a whole number, not %1").arg(Quoted(value)));
+        if (const QString fault = BudgetTicketsFault(count); !fault.isEmpty())
+            return io.Fail(AsMessage(fault));
+        budget = count;
+    }
+    std::optional<Game> lottery;
+    if (arguments.IsSet(QStringLiteral("lottery"))) {
+        if (format != WheelFormat::Format::Text)
+            return io.Fail(tr("--lottery shows the chances as text; leave out --format"));
+        lottery = LotteryFor(arguments, params, numbers, &error);
+        if (!lottery)
+            return io.Fail(error);
+    }
+
     WheelOptions options;
     if (arguments.IsSet(QStringLiteral("seconds"))) {
         const QString value = arguments.Value(QStringLiteral("seconds"));
@@ -266,6 +365,9 @@ int WheelCommand::Build(const ParsedArguments& arguments, CommandIo& io) const {
         options.seconds = 0;
     }
 
+    if (budget)
+        return BuildBudget(params, *budget, numbers, lottery, options, format, io);
+
     WheelResult result;
     {
         const InterruptStopsSearch interrupt;
@@ -292,11 +394,55 @@ int WheelCommand::Build(const ParsedArguments& arguments, CommandIo& io) const {
     if (!result.verdict.Holds())
         return io.Fail(tr("the search found no complete wheel in the time given; allow it more "
                           "with --seconds"));
-    const QByteArray text =
-        WheelFormat::FormatWheel(result, MapWheelOnto(result.tickets, numbers), format);
+    const QList<QList<int>> tickets = MapWheelOnto(result.tickets, numbers);
+    QByteArray text = WheelFormat::FormatWheel(result, tickets, format);
+    if (lottery) {
+        const QString chances = ChancesText(*lottery, tickets, &error);
+        if (chances.isEmpty())
+            return io.Fail(error);
+        text += '\n' + chances.toUtf8();
+    }
     if (!io.Write(text))
         return kOutputFailed;
     if (format == WheelFormat::Format::Text)
         io.Note(WheelFormat::SizeText(qsizetype(result.tickets.size()), result.lowerBound));
+    return kSuccess;
+}
+
+int WheelCommand::BuildBudget(const WheelParams& params, int count, const QList<int>& numbers,
+                              const std::optional<Game>& lottery, WheelOptions options,
+                              WheelFormat::Format format, CommandIo& io) const {
+    BudgetWheelResult result;
+    {
+        const InterruptStopsSearch interrupt;
+        options.cancel = &g_interrupted;
+        result = BuildBudgetWheel(params, count, options);
+    }
+    if (!result.error.isEmpty())
+        return io.Fail(AsMessage(result.error));
+    if (result.tickets.empty()) {
+        io.Note(tr("stopped before the first %1 tickets were chosen").arg(count));
+        return kInterrupted;
+    }
+    const QList<QList<int>> tickets = MapWheelOnto(result.tickets, numbers);
+    QByteArray text = WheelFormat::FormatWheel(WheelFormat::AsWheelResult(result), tickets, format);
+    if (format == WheelFormat::Format::Text) {
+        text += '\n' + WheelFormat::BudgetText(result).toUtf8() + '\n';
+        if (lottery) {
+            QString error;
+            const QString chances = ChancesText(*lottery, tickets, &error);
+            if (chances.isEmpty())
+                return io.Fail(error);
+            text += '\n' + chances.toUtf8();
+        }
+    }
+    if (!io.Write(text))
+        return kOutputFailed;
+    if (format != WheelFormat::Format::Text)
+        io.Note(WheelFormat::BudgetText(result));
+    if (result.stop == WheelStop::Cancelled) {
+        io.Note(tr("stopped: the best %1 tickets found so far").arg(result.tickets.size()));
+        return kInterrupted;
+    }
     return kSuccess;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "cli/Command.h"
+#include "games/Game.h"
+#include "wheels/WheelFormat.h"
+
+#include <optional>
 
 // orvanta-pick wheel V K T M: builds a wheel of tickets over V chosen numbers that guarantees
 // T matched whenever M of the drawn numbers are among them; with --verify FILE K T M, proves
-// or disproves that guarantee for tickets bought elsewhere.
+// or disproves that guarantee for tickets bought elsewhere; with --tickets N, the N tickets
+// that meet the most draws, for a budget below a whole wheel.
 class WheelCommand : public Command {
     Q_DECLARE_TR_FUNCTIONS(WheelCommand)
 
@@ -28,4 +33,7 @@ public:
 private:
     int Build(const ParsedArguments& arguments, CommandIo& io) const;
     int Verify(const ParsedArguments& arguments, CommandIo& io) const;
+    int BuildBudget(const WheelParams& params, int count, const QList<int>& numbers,
+                    const std::optional<Game>& lottery, WheelOptions options,
+                    WheelFormat::Format format, CommandIo& io) const;
 };

@@ -4,6 +4,7 @@
 
 #include "dialogs/ChooseSaveFile.h"
 #include "dialogs/DialogFlags.h"
+#include "dialogs/GuaranteeEstimates.h"
 #include "dialogs/LinesPrintout.h"
 #include "dialogs/NumberGridKeys.h"
 #include "dialogs/SetChancesLabel.h"
@@ -12,7 +13,9 @@
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
 #include "runtime/WindowLook.h"
+#include "wheels/WheelBudget.h"
 #include "wheels/WheelFormat.h"
+#include "wheels/WheelGuarantees.h"
 #include "wheels/WheelSearch.h"
 
 #include <QClipboard>
@@ -53,6 +56,7 @@ frmWheels::frmWheels(PoolForm& myPools, std::function<SettingsFiles()> settingsF
     ui->setupUi(this);
     games = std::make_unique<GameChoice>(ui->cboLottery, myPools);
     chances = new SetChancesLabel(ui->lblChances, SetChancesLabel::Noun::Tickets, this);
+    estimates = new GuaranteeEstimates(ui->lblEstimates, this);
     ApplyDesignLook();
     savePathAsker = [](QWidget* owner, QString* selectedFilter) {
         return ChooseSaveFile(owner, tr("Save Wheel"), QString(), QStringLiteral("wheel.txt"),
@@ -64,6 +68,7 @@ frmWheels::frmWheels(PoolForm& myPools, std::function<SettingsFiles()> settingsF
         wantedGuarantee = ui->cboGuarantee->currentData();
         ClearResult();
     });
+    connect(ui->txtTickets, &QSpinBox::valueChanged, this, [this] { ClearResult(); });
     connect(ui->txtNumbers, &QLineEdit::textEdited, this, &frmWheels::txtNumbers_Change);
     connect(ui->cmdBuild, &QPushButton::clicked, this, &frmWheels::cmdBuild_Click);
     connect(ui->cmdStop, &QPushButton::clicked, this, &frmWheels::cmdStop_Click);
@@ -89,6 +94,9 @@ void frmWheels::Form_Load() {
     games->Choose(key);
     ui->txtSeconds->setValue(choices.Number(QStringLiteral("seconds"), ui->txtSeconds->minimum(),
                                             ui->txtSeconds->maximum(), ui->txtSeconds->value()));
+    // Off at every opening: a budget kept from last time would quietly build fewer tickets
+    // than a whole wheel.
+    ui->txtTickets->setMaximum(kMostBudgetTickets);
     ChoosePool(GameChoice::Refusals::Quiet);
     ShowPool();
     // Numbers kept for a game that is gone would mean nothing in the game chosen instead.
@@ -204,9 +212,9 @@ void frmWheels::ShowPool() {
     // The tab order follows the eye: the game, the grid (one stop, the arrow keys move within
     // it), then on down the window.
     for (QWidget* next : std::initializer_list<QWidget*>{
-             ui->txtNumbers, ui->cboGuarantee, ui->txtSeconds, ui->cmdBuild, ui->cmdStop,
-             ui->grdTickets, ui->cmdCopy, ui->cmdSave, ui->cmdSaveTickets, ui->cmdPrint,
-             ui->cmdHelp, ui->cmdClose}) {
+             ui->txtNumbers, ui->cboGuarantee, ui->txtTickets, ui->txtSeconds, ui->cmdBuild,
+             ui->cmdStop, ui->grdTickets, ui->cmdCopy, ui->cmdSave, ui->cmdSaveTickets,
+             ui->cmdPrint, ui->cmdHelp, ui->cmdClose}) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -280,6 +288,7 @@ void frmWheels::ClearResult() {
     if (!built)
         return;
     built.reset();
+    builtBudget.reset();
     ShowTickets();
 }
 
@@ -287,19 +296,9 @@ void frmWheels::FillGuarantees() {
     const QVariant was = ui->cboGuarantee->currentData();
     ui->cboGuarantee->clear();
     if (pool) {
-        const int k = pool->main.drawn;
-        const int v = static_cast<int>(ChosenNumbers().size());
-        // Fewer numbers than a ticket holds need no wheel: one ticket plays them all.
-        if (v > k) {
-            for (int t = 2; t <= k; ++t) {
-                for (int m = t; m <= k; ++m) {
-                    const WheelParams params{v, k, t, m};
-                    if (!WheelParamsFault(params).isEmpty())
-                        continue;
-                    ui->cboGuarantee->addItem(tr("%1 if %2").arg(t).arg(m), QPoint(t, m));
-                }
-            }
-        }
+        for (const WheelGuarantee& g :
+             GuaranteesOnOffer(static_cast<int>(ChosenNumbers().size()), pool->main.drawn))
+            ui->cboGuarantee->addItem(tr("%1 if %2").arg(g.t).arg(g.m), QPoint(g.t, g.m));
     }
     // The player's own choice comes back once it is on offer again, as numbers are retyped.
     int index = wantedGuarantee.isValid() ? ui->cboGuarantee->findData(wantedGuarantee) : -1;
@@ -308,6 +307,14 @@ void frmWheels::FillGuarantees() {
     ui->cboGuarantee->setCurrentIndex(index >= 0 ? index : 0);
     ui->cboGuarantee->setEnabled(ui->cboGuarantee->count() > 0);
     ui->cmdBuild->setEnabled(!IsBuilding() && ui->cboGuarantee->count() > 0);
+    UpdateEstimates();
+}
+
+void frmWheels::UpdateEstimates() {
+    if (built || IsBuilding() || !pool)
+        estimates->Clear();
+    else
+        estimates->Show(static_cast<int>(ChosenNumbers().size()), pool->main.drawn);
 }
 
 void frmWheels::cmdBuild_Click() {
@@ -331,15 +338,29 @@ void frmWheels::cmdBuild_Click() {
     };
     auto result = std::make_shared<WheelResult>();
     pending = result;
-    worker = QThread::create([params, options, result] { *result = BuildWheel(params, options); });
+    const int budget = ui->txtTickets->value();
+    buildingBudget = budget > 0;
+    if (buildingBudget) {
+        auto budgetResult = std::make_shared<BudgetWheelResult>();
+        pendingBudget = budgetResult;
+        worker = QThread::create([params, budget, options, result, budgetResult] {
+            *budgetResult = BuildBudgetWheel(params, budget, options);
+            *result = WheelFormat::AsWheelResult(*budgetResult);
+        });
+    } else {
+        pendingBudget.reset();
+        worker =
+            QThread::create([params, options, result] { *result = BuildWheel(params, options); });
+    }
     connect(worker, &QThread::finished, this, &frmWheels::BuildEnded);
     // The last wheel goes, so nothing on show belongs to other numbers than the ones searched.
     built.reset();
+    builtBudget.reset();
     ShowTickets();
     ui->lblProgress->setText(tr("Searching..."));
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{ui->cmdBuild, ui->cboLottery, ui->fraNumbers,
-                                         ui->txtNumbers, ui->cboGuarantee, ui->txtSeconds})
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             ui->cmdBuild, ui->cboLottery, ui->fraNumbers, ui->txtNumbers, ui->cboGuarantee,
+             ui->txtTickets, ui->txtSeconds})
         widget->setEnabled(false);
     ui->cmdStop->setEnabled(true);
     ui->cmdStop->setFocus();
@@ -349,12 +370,14 @@ void frmWheels::cmdBuild_Click() {
 void frmWheels::ShowProgress(const WheelProgress& progress) {
     if (!IsBuilding())
         return;
+    // A budget's size is fixed: only the time tells how it goes.
     ui->lblProgress->setText(
-        progress.bestSize > 0 ? tr("Searching: best so far %1 tickets (at least %2 needed), %3 s")
-                                    .arg(progress.bestSize)
-                                    .arg(progress.lowerBound)
-                                    .arg(progress.seconds, 0, 'f', 1)
-                              : tr("Searching: %1 s").arg(progress.seconds, 0, 'f', 1));
+        progress.bestSize > 0 && !buildingBudget
+            ? tr("Searching: best so far %1 tickets (at least %2 needed), %3 s")
+                  .arg(progress.bestSize)
+                  .arg(progress.lowerBound)
+                  .arg(progress.seconds, 0, 'f', 1)
+            : tr("Searching: %1 s").arg(progress.seconds, 0, 'f', 1));
 }
 
 void frmWheels::cmdStop_Click() {
@@ -377,8 +400,10 @@ void frmWheels::BuildEnded() {
     worker->deleteLater();
     worker = nullptr;
     built = std::move(pending);
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             ui->cboLottery, ui->fraNumbers, ui->txtNumbers, ui->cboGuarantee, ui->txtSeconds})
+    builtBudget = std::move(pendingBudget);
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{ui->cboLottery, ui->fraNumbers, ui->txtNumbers,
+                                         ui->cboGuarantee, ui->txtTickets, ui->txtSeconds})
         widget->setEnabled(true);
     ui->cmdStop->setEnabled(false);
     FillGuarantees();
@@ -420,6 +445,30 @@ void frmWheels::ShowTickets() {
         ui->lblProgress->setText(built->error);
     } else if (built && shownTickets.isEmpty()) {
         ui->lblProgress->setText(tr("Stopped before the first wheel was complete."));
+    } else if (builtBudget) {
+        const BudgetWheelResult& b = *builtBudget;
+        if (b.stop == WheelStop::Cancelled)
+            ui->lblProgress->setText(tr("Stopped: the best tickets found so far are shown."));
+        else if (!b.Full() && b.stop == WheelStop::Limit)
+            ui->lblProgress->setText(
+                tr("The search used its %1 seconds; other tickets may meet more.").arg(timeLimit));
+        ui->lblSize->setText(WheelFormat::BudgetText(b));
+        const WheelParams& p = b.params;
+        ui->lblCheck->setText(
+            b.Full() ? tr("A whole wheel: if %1 of your %2 numbers are drawn, at least one ticket "
+                          "holds %3 of them. Checked against all %L4 ways %1 numbers can be drawn.")
+                           .arg(p.m)
+                           .arg(p.v)
+                           .arg(p.t)
+                           .arg(b.total)
+                     : tr("Not a whole wheel: %L1 of the %L2 ways %3 of your numbers can be drawn "
+                          "leave every ticket short of %4, and a whole wheel takes at least %5 "
+                          "tickets.")
+                           .arg(b.total - b.met)
+                           .arg(b.total)
+                           .arg(p.m)
+                           .arg(p.t)
+                           .arg(b.lowerBound));
     } else if (built) {
         const WheelParams& p = built->params;
         if (built->stop == WheelStop::Cancelled)
@@ -454,6 +503,7 @@ void frmWheels::ShowTickets() {
         ui->lblCheck->setText(check);
     }
     ShowChances();
+    UpdateEstimates();
     ui->cmdCopy->setEnabled(!shownTickets.isEmpty());
     ui->cmdSave->setEnabled(!shownTickets.isEmpty());
     ui->cmdSaveTickets->setEnabled(!shownTickets.isEmpty());
@@ -559,8 +609,9 @@ void frmWheels::closeEvent(QCloseEvent* event) {
 }
 
 void frmWheels::done(int result) {
-    // A closed window has no use for a count still going.
+    // A closed window has no use for a count or an estimate still going.
     chances->Clear();
+    estimates->Clear();
     if (isVisible())
         Form_Unload();
     QDialog::done(result);

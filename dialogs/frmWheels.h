@@ -16,10 +16,12 @@
 class QPrinter;
 #include <optional>
 
+class GuaranteeEstimates;
 class NumberGridKeys;
 class SetChancesLabel;
 class QAbstractButton;
 class QThread;
+struct BudgetWheelResult;
 struct WheelProgress;
 struct WheelResult;
 
@@ -92,6 +94,9 @@ private:
     void NumberToggled();
     void ShowChoice();
     void FillGuarantees();
+    // Before Build, what each guarantee on offer costs; a wheel on show, or one being built,
+    // says what it costs itself.
+    void UpdateEstimates();
     void ShowProgress(const WheelProgress& progress);
     void BuildEnded();
     void ShowTickets();
@@ -116,12 +121,17 @@ private:
     QThread* worker = nullptr;
     std::atomic_bool cancel{false};
     std::shared_ptr<WheelResult> pending;
+    std::shared_ptr<BudgetWheelResult> pendingBudget;
+    bool buildingBudget = false;
     QList<int> builtOver;
     QString builtFor; // the game the wheel was built for, whatever is chosen since
     QString builtForTitle;
     QString databasePath;
     std::shared_ptr<WheelResult> built;
+    // The budget wheel on show, when the build asked for a count of tickets.
+    std::shared_ptr<BudgetWheelResult> builtBudget;
     QList<QList<int>> shownTickets;
     std::optional<Game> builtGame;
     SetChancesLabel* chances = nullptr; // the exact chances of the wheel on show
+    GuaranteeEstimates* estimates = nullptr;
 };

@@ -67,7 +67,7 @@ std::optional<NumberMask> MaskOf(const GamePool& pool, std::span<const int> numb
         const int bit = number - pool.lowest;
         if (bit < 0 || bit >= pool.size || bit >= kMaxPoolSize)
             return std::nullopt;
-        mask.Set(bit);
+        mask.Add(bit);
     }
     return mask;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/NumberMask.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -143,26 +145,8 @@ struct Game {
     QString DatesText() const;
 };
 
-// Numbers of one pool as bits: bit i stands for the pool's number lowest + i. Pools hold
-// at most kMaxPoolSize numbers.
-struct NumberMask {
-    quint64 low = 0;
-    quint64 high = 0;
-
-    void Set(int bit) {
-        if (bit < 64)
-            low |= quint64(1) << bit;
-        else
-            high |= quint64(1) << (bit - 64);
-    }
-    friend NumberMask operator&(NumberMask a, NumberMask b) {
-        return {a.low & b.low, a.high & b.high};
-    }
-    int Count() const { return std::popcount(low) + std::popcount(high); }
-    bool Any() const { return (low | high) != 0; }
-    friend bool operator==(const NumberMask&, const NumberMask&) = default;
-};
-
+// A pool's numbers as a NumberMask: bit i stands for the pool's number lowest + i. Pools
+// hold at most kMaxPoolSize numbers.
 constexpr int kMaxPoolSize = 128;
 
 // The numbers of `pool` as a mask; nullopt when one lies outside the pool.
@@ -196,7 +180,7 @@ public:
     int TierOf(const Ticket& ticket, const Draw& draw) const {
         const int main = (ticket.main & draw.main).Count();
         const int second = (ticket.second & draw.second).Count();
-        const int bonus = (ticket.main & draw.bonus).Any() ? 1 : 0;
+        const int bonus = !(ticket.main & draw.bonus).Empty() ? 1 : 0;
         return TierOf(main, second, bonus != 0);
     }
 

@@ -28,29 +28,14 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("SetChances", text);
 }
 
-bool Has(const NumberMask& mask, int bit) {
-    return ((bit < 64 ? mask.low >> bit : mask.high >> (bit - 64)) & 1) != 0;
-}
-
 NumberMask With(NumberMask mask, int bit) {
-    mask.Set(bit);
+    mask.Add(bit);
     return mask;
-}
-
-NumberMask Or(const NumberMask& a, const NumberMask& b) {
-    return {a.low | b.low, a.high | b.high};
-}
-
-NumberMask AndNot(const NumberMask& a, const NumberMask& b) {
-    return {a.low & ~b.low, a.high & ~b.high};
 }
 
 // The bits from `from` up to but not including `to`.
 NumberMask Span(int from, int to) {
-    NumberMask mask;
-    for (int bit = from; bit < to; ++bit)
-        mask.Set(bit);
-    return mask;
+    return NumberMask::Below(to) & ~NumberMask::Below(from);
 }
 
 template <typename Visit> void ForEachBit(const NumberMask& mask, Visit visit) {
@@ -72,7 +57,7 @@ template <typename Visit> bool ForEachDraw(int drawn, int size, Visit visit) {
     while (true) {
         NumberMask mask;
         for (const int bit : at)
-            mask.Set(bit);
+            mask.Add(bit);
         if (!visit(mask))
             return false;
         int i = drawn - 1;
@@ -138,8 +123,8 @@ QString LinesProblem(const Game& game, std::span<const Ticket> lines) {
     const int secondDrawn = qMax(game.second.drawn, 0);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Ticket& line = lines[i];
-        if (line.main.Count() != game.main.drawn || AndNot(line.main, mainPool).Any() ||
-            line.second.Count() != secondDrawn || AndNot(line.second, secondPool).Any())
+        if (line.main.Count() != game.main.drawn || !(line.main & ~mainPool).Empty() ||
+            line.second.Count() != secondDrawn || !(line.second & ~secondPool).Empty())
             return Tr("line %1 does not hold the numbers a play of %2 holds")
                 .arg(i + 1)
                 .arg(game.Title());
@@ -249,7 +234,7 @@ private:
                 std::fill(scratch.begin(), scratch.end(), 0);
                 for (int x = 0; x < m_SubDraws; ++x) {
                     const int ball = x / m_Q;
-                    const int b = m_Bonus && Has(line.main, ball) ? 1 : 0;
+                    const int b = m_Bonus && line.main.Has(ball) ? 1 : 0;
                     const int tier = m_TierOf[Index(k, seconds[size_t(x % m_Q)], b)];
                     if (tier >= 0)
                         scratch[size_t(tier) * words + size_t(x / 64)] |= quint64(1) << (x % 64);
@@ -302,7 +287,7 @@ private:
             ForEachBit(m_Lines[i].main, [&](int bit) {
                 m_LineBits[size_t(bit) * m_LineWords + i / 64] |= quint64(1) << (i % 64);
             });
-            m_Union = Or(m_Union, m_Lines[i].main);
+            m_Union |= m_Lines[i].main;
         }
         m_AllLines.assign(m_LineWords, 0);
         for (size_t i = 0; i < m_Lines.size(); ++i)
@@ -425,7 +410,7 @@ private:
                 m_WorkTouched = 0;
                 int floor = kNoRank;
                 for (size_t i = 0; i < m_Lines.size(); ++i)
-                    AddLine(i, m_Matched[i] + (Has(m_Lines[i].main, x) ? 1 : 0), m_Work,
+                    AddLine(i, m_Matched[i] + (m_Lines[i].main.Has(x) ? 1 : 0), m_Work,
                             m_WorkTouched, floor);
                 FinishDraw(x, floor, words);
             }
@@ -499,15 +484,15 @@ private:
             const quint64* lines = AtLeast(m_K - 1, most);
             for (size_t w = 0; w < m_LineWords; ++w) {
                 for (quint64 word = lines[w]; word != 0; word &= word - 1)
-                    top = Or(top, m_Lines[w * 64 + size_t(std::countr_zero(word))].main);
+                    top |= m_Lines[w * 64 + size_t(std::countr_zero(word))].main;
             }
         }
         const NumberMask rest = Span(start, m_N);
         const quint64 bonusBalls = m_Bonus ? quint64(m_N - m_K) : 1;
-        const NumberMask groups[2] = {AndNot(rest, top), rest & top};
+        const NumberMask groups[2] = {rest & ~top, rest & top};
         for (int up = 0; up < 2; ++up) {
             const int level = most + up;
-            if (!groups[up].Any())
+            if (groups[up].Empty())
                 continue;
             if (m_Plain[size_t(level)]) {
                 const int rank = m_PlainRank[size_t(level)];
@@ -644,7 +629,7 @@ Result CountPlainly(const Game& game, std::span<const Ticket> lines, const Contr
         std::vector<NumberMask> bonuses{NumberMask{}};
         if (game.bonusBall) {
             bonuses.clear();
-            ForEachBit(AndNot(Span(0, game.main.size), main),
+            ForEachBit(Span(0, game.main.size) & ~main,
                        [&](int ball) { bonuses.push_back(With(NumberMask{}, ball)); });
         }
         for (const NumberMask& bonus : bonuses) {

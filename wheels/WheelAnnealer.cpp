@@ -19,7 +19,7 @@ constexpr double kRiseWeight = 0.001;
 // The most tickets one move compares with its unmet m-set.
 constexpr std::size_t kTicketWindow = 64;
 
-int Members(const WheelMask& set, int* out) {
+int Members(const NumberMask& set, int* out) {
     int count = 0;
     for (quint64 word = set.low; word != 0; word &= word - 1)
         out[count++] = std::countr_zero(word);
@@ -29,13 +29,13 @@ int Members(const WheelMask& set, int* out) {
 }
 
 template <typename Fn>
-void ForEachCombination(const int* items, int count, int size, WheelMask base, const Fn& fn) {
+void ForEachCombination(const int* items, int count, int size, NumberMask base, const Fn& fn) {
     if (size == 0) {
         fn(base);
         return;
     }
     for (int i = 0; i + size <= count; ++i) {
-        WheelMask next = base;
+        NumberMask next = base;
         next.Add(items[i]);
         ForEachCombination(items + i + 1, count - i - 1, size - 1, next, fn);
     }
@@ -77,7 +77,7 @@ qint64 WheelAnnealer::MoveWork(const WheelParams& params) {
     return kChoosing + 2 * qint64(sets);
 }
 
-qint64 WheelAnnealer::Rank(WheelMask set) const {
+qint64 WheelAnnealer::Rank(NumberMask set) const {
     // Colexicographic rank: the sum of C(member, place) over the members in ascending order.
     const int columns = params_.m + 1;
     qint64 rank = 0;
@@ -89,9 +89,9 @@ qint64 WheelAnnealer::Rank(WheelMask set) const {
     return rank;
 }
 
-WheelMask WheelAnnealer::Unrank(qint64 rank) const {
+NumberMask WheelAnnealer::Unrank(qint64 rank) const {
     const int columns = params_.m + 1;
-    WheelMask set;
+    NumberMask set;
     int n = params_.v - 1;
     for (int place = params_.m; place >= 1; --place) {
         while (binomial_[std::size_t(n * columns + place)] > rank)
@@ -104,15 +104,15 @@ WheelMask WheelAnnealer::Unrank(qint64 rank) const {
 }
 
 template <typename Fn>
-void WheelAnnealer::ForEachMetSet(const WheelMask& ticket, const Fn& fn) const {
+void WheelAnnealer::ForEachMetSet(const NumberMask& ticket, const Fn& fn) const {
     int inside[128];
     int outside[128];
     const int insideCount = Members(ticket, inside);
-    const int outsideCount = Members(WheelMask::Below(params_.v) & ~ticket, outside);
+    const int outsideCount = Members(NumberMask::Below(params_.v) & ~ticket, outside);
     for (int j = params_.t; j <= std::min(insideCount, params_.m); ++j) {
-        ForEachCombination(inside, insideCount, j, WheelMask{}, [&](const WheelMask& part) {
+        ForEachCombination(inside, insideCount, j, NumberMask{}, [&](const NumberMask& part) {
             ForEachCombination(outside, outsideCount, params_.m - j, part,
-                               [&](const WheelMask& set) { fn(Rank(set)); });
+                               [&](const NumberMask& set) { fn(Rank(set)); });
         });
     }
 }
@@ -120,17 +120,17 @@ void WheelAnnealer::ForEachMetSet(const WheelMask& ticket, const Fn& fn) const {
 // The m-sets holding `from`, t-1 numbers of `keep` and the rest from `outside`: those whose
 // meeting with a ticket crosses t when `from` joins or leaves it.
 template <typename Fn>
-void WheelAnnealer::ForEachSwapSet(int from, const WheelMask& keep, const WheelMask& outside,
+void WheelAnnealer::ForEachSwapSet(int from, const NumberMask& keep, const NumberMask& outside,
                                    const Fn& fn) const {
     int kept[128];
     int rest[128];
     const int keptCount = Members(keep, kept);
     const int restCount = Members(outside, rest);
-    WheelMask base;
+    NumberMask base;
     base.Add(from);
-    ForEachCombination(kept, keptCount, params_.t - 1, base, [&](const WheelMask& part) {
+    ForEachCombination(kept, keptCount, params_.t - 1, base, [&](const NumberMask& part) {
         ForEachCombination(rest, restCount, params_.m - params_.t, part,
-                           [&](const WheelMask& set) { fn(Rank(set)); });
+                           [&](const NumberMask& set) { fn(Rank(set)); });
     });
 }
 
@@ -155,25 +155,25 @@ void WheelAnnealer::Unmeet(qint64 rank) {
 }
 
 template <typename Fn>
-void WheelAnnealer::ForEachHeldSet(const WheelMask& ticket, const Fn& fn) const {
+void WheelAnnealer::ForEachHeldSet(const NumberMask& ticket, const Fn& fn) const {
     if (holders_.empty())
         return;
     int members[128];
     const int count = Members(ticket, members);
-    ForEachCombination(members, count, params_.t - 1, WheelMask{},
-                       [&](const WheelMask& set) { fn(Rank(set)); });
+    ForEachCombination(members, count, params_.t - 1, NumberMask{},
+                       [&](const NumberMask& set) { fn(Rank(set)); });
 }
 
 template <typename Fn>
-void WheelAnnealer::ForEachHeldSetWith(int number, const WheelMask& rest, const Fn& fn) const {
+void WheelAnnealer::ForEachHeldSetWith(int number, const NumberMask& rest, const Fn& fn) const {
     if (holders_.empty())
         return;
     int members[128];
     const int count = Members(rest, members);
-    WheelMask base;
+    NumberMask base;
     base.Add(number);
     ForEachCombination(members, count, params_.t - 2, base,
-                       [&](const WheelMask& set) { fn(Rank(set)); });
+                       [&](const NumberMask& set) { fn(Rank(set)); });
 }
 
 void WheelAnnealer::Hold(qint64 rank, qint32 ticket) {
@@ -186,7 +186,7 @@ void WheelAnnealer::Release(qint64 rank, qint32 ticket) {
     list.pop_back();
 }
 
-void WheelAnnealer::AddTicket(const WheelMask& ticket) {
+void WheelAnnealer::AddTicket(const NumberMask& ticket) {
     const qint32 index = qint32(masks_.size());
     masks_.push_back(ticket);
     ForEachMetSet(ticket, [&](qint64 rank) { Meet(rank); });
@@ -194,7 +194,7 @@ void WheelAnnealer::AddTicket(const WheelMask& ticket) {
 }
 
 void WheelAnnealer::RemoveTicketAt(std::size_t index) {
-    const WheelMask ticket = masks_[index];
+    const NumberMask ticket = masks_[index];
     const qint32 last = qint32(masks_.size() - 1);
     ForEachHeldSet(ticket, [&](qint64 rank) { Release(rank, qint32(index)); });
     if (qint32(index) != last) {
@@ -232,7 +232,7 @@ void WheelAnnealer::Load(const WheelTickets& tickets) {
         }
     }
     for (const WheelTicket& numbers : tickets) {
-        WheelMask ticket;
+        NumberMask ticket;
         for (const int n : numbers)
             ticket.Add(n - 1);
         AddTicket(ticket);
@@ -240,7 +240,7 @@ void WheelAnnealer::Load(const WheelTickets& tickets) {
     meanRise_ = 1;
 }
 
-int WheelAnnealer::RandomMember(const WheelMask& set) {
+int WheelAnnealer::RandomMember(const NumberMask& set) {
     int members[128];
     const int count = Members(set, members);
     return members[Below(count)];
@@ -252,13 +252,13 @@ bool WheelAnnealer::CompleteGreedily(const std::function<bool()>& stopped) {
     // design, of a few random fillings the one meeting the most unmet m-sets is kept. Quick
     // and far from the best: the annealing that follows takes the wheel down.
     constexpr int kTries = 4;
-    const WheelMask all = WheelMask::Below(params_.v);
+    const NumberMask all = NumberMask::Below(params_.v);
     int members[128];
     while (!unmet_.empty()) {
         if (stopped())
             return false;
-        const WheelMask target = Unrank(unmet_[std::size_t(Below(int(unmet_.size())))]);
-        WheelMask best = target;
+        const NumberMask target = Unrank(unmet_[std::size_t(Below(int(unmet_.size())))]);
+        NumberMask best = target;
         if (params_.IsCovering()) {
             while (best.Count() < width_) {
                 const int count = Members(best, members);
@@ -269,11 +269,12 @@ bool WheelAnnealer::CompleteGreedily(const std::function<bool()>& stopped) {
                     if (best.Has(x))
                         continue;
                     qint64 gain = 0;
-                    WheelMask with;
+                    NumberMask with;
                     with.Add(x);
-                    ForEachCombination(
-                        members, count, params_.t - 1, with,
-                        [&](const WheelMask& set) { gain += meets_[std::size_t(Rank(set))] == 0; });
+                    ForEachCombination(members, count, params_.t - 1, with,
+                                       [&](const NumberMask& set) {
+                                           gain += meets_[std::size_t(Rank(set))] == 0;
+                                       });
                     if (gain > most) {
                         most = gain;
                         chosen = x;
@@ -287,7 +288,7 @@ bool WheelAnnealer::CompleteGreedily(const std::function<bool()>& stopped) {
         } else {
             qint64 bestGain = -1;
             for (int attempt = 0; attempt < kTries; ++attempt) {
-                WheelMask ticket = target;
+                NumberMask ticket = target;
                 while (ticket.Count() < width_)
                     ticket.Add(RandomMember(all & ~ticket));
                 qint64 gain = 0;
@@ -301,6 +302,41 @@ bool WheelAnnealer::CompleteGreedily(const std::function<bool()>& stopped) {
         AddTicket(best);
     }
     return true;
+}
+
+qint64 WheelAnnealer::NewlyMet(const NumberMask& ticket) const {
+    qint64 gain = 0;
+    ForEachMetSet(ticket, [&](qint64 rank) { gain += meets_[std::size_t(rank)] == 0; });
+    return gain;
+}
+
+void WheelAnnealer::AddMostMeetingTicket(bool every, int tries) {
+    if (unmet_.empty())
+        return;
+    const NumberMask all = NumberMask::Below(params_.v);
+    NumberMask best;
+    qint64 most = -1;
+    if (every) {
+        int numbers[128];
+        const int count = Members(all, numbers);
+        ForEachCombination(numbers, count, width_, NumberMask{}, [&](const NumberMask& ticket) {
+            if (const qint64 gain = NewlyMet(ticket); gain > most) {
+                most = gain;
+                best = ticket;
+            }
+        });
+    } else {
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            NumberMask ticket = Unrank(unmet_[std::size_t(Below(int(unmet_.size())))]);
+            while (ticket.Count() < width_)
+                ticket.Add(RandomMember(all & ~ticket));
+            if (const qint64 gain = NewlyMet(ticket); gain > most) {
+                most = gain;
+                best = ticket;
+            }
+        }
+    }
+    AddTicket(best);
 }
 
 void WheelAnnealer::RemoveWeakestTicket() {
@@ -327,7 +363,7 @@ void WheelAnnealer::RemoveWeakestTicket() {
         RemoveTicketAt(weakest);
 }
 
-std::size_t WheelAnnealer::ChooseTicket(const WheelMask& target) {
+std::size_t WheelAnnealer::ChooseTicket(const NumberMask& target) {
     // A ticket sharing t-1 numbers with the unmet set, each equally likely: it holds exactly
     // one (t-1)-subset of the set (two would make t), so the lists do not overlap.
     if (!holders_.empty()) {
@@ -372,14 +408,14 @@ std::size_t WheelAnnealer::ChooseTicket(const WheelMask& target) {
 
 void WheelAnnealer::Move() {
     ++moves_;
-    const WheelMask target = Unrank(unmet_[std::size_t(Below(int(unmet_.size())))]);
+    const NumberMask target = Unrank(unmet_[std::size_t(Below(int(unmet_.size())))]);
     const std::size_t chosen = ChooseTicket(target);
-    const WheelMask ticket = masks_[chosen];
+    const NumberMask ticket = masks_[chosen];
     const int out = RandomMember(ticket & ~target);
     const int in = RandomMember(target & ~ticket);
-    WheelMask keep = ticket;
+    NumberMask keep = ticket;
     keep.Remove(out);
-    WheelMask outside = WheelMask::Below(params_.v) & ~ticket;
+    NumberMask outside = NumberMask::Below(params_.v) & ~ticket;
     outside.Remove(in);
 
     lost_.clear();
@@ -405,15 +441,19 @@ void WheelAnnealer::Move() {
         Unmeet(rank);
     ForEachHeldSetWith(out, keep, [&](qint64 rank) { Release(rank, qint32(chosen)); });
     ForEachHeldSetWith(in, keep, [&](qint64 rank) { Hold(rank, qint32(chosen)); });
-    WheelMask moved = keep;
+    NumberMask moved = keep;
     moved.Add(in);
     masks_[chosen] = moved;
 }
 
 WheelTickets WheelAnnealer::Tickets() const {
+    return TicketsOf(masks_);
+}
+
+WheelTickets WheelAnnealer::TicketsOf(const std::vector<NumberMask>& masks) {
     WheelTickets tickets;
-    tickets.reserve(masks_.size());
-    for (const WheelMask& mask : masks_) {
+    tickets.reserve(masks.size());
+    for (const NumberMask& mask : masks) {
         WheelTicket ticket;
         int members[128];
         const int count = Members(mask, members);

@@ -30,7 +30,7 @@ public:
     // so no move aims at them and none is judged by them. A covering of the triples of
     // Turán's system is a "3 if 4" wheel, and a far smaller one than the search finds for all
     // 4-sets when the numbers are many.
-    using Needed = std::function<bool(const WheelMask&)>;
+    using Needed = std::function<bool(const NumberMask&)>;
 
     WheelAnnealer(const WheelParams& params, quint64 seed, Needed needed = {});
 
@@ -47,6 +47,11 @@ public:
     // Adds tickets, each aimed at an unmet m-set, until none is unmet. False when `stopped`
     // says so first (it is asked before every ticket).
     bool CompleteGreedily(const std::function<bool()>& stopped);
+    // Adds the ticket meeting the most unmet m-sets: of every ticket there is when `every`
+    // (the first in order among equals), else of `tries` fillings of unmet m-sets at random.
+    // Looking at every ticket costs C(v, k) tickets' worth of m-sets, so only small designs
+    // can afford it. Nothing is added once every m-set is met.
+    void AddMostMeetingTicket(bool every, int tries);
     // Drops the ticket whose loss leaves the fewest m-sets unmet; the annealing goes on at
     // the temperature it had.
     void RemoveWeakestTicket();
@@ -63,32 +68,37 @@ public:
     // wheel may be thinned by many scans in a row with no move between.
     qint64 Effort() const { return moves_ + scanned_ / moveWork_; }
     WheelTickets Tickets() const;
+    // The tickets as they stand, cheap to copy: a search at a fixed size keeps the best it
+    // passes through without converting every one.
+    const std::vector<NumberMask>& Masks() const { return masks_; }
+    static WheelTickets TicketsOf(const std::vector<NumberMask>& masks);
 
 private:
-    qint64 Rank(WheelMask set) const;
-    WheelMask Unrank(qint64 rank) const;
-    template <typename Fn> void ForEachMetSet(const WheelMask& ticket, const Fn& fn) const;
+    qint64 Rank(NumberMask set) const;
+    NumberMask Unrank(qint64 rank) const;
+    template <typename Fn> void ForEachMetSet(const NumberMask& ticket, const Fn& fn) const;
     template <typename Fn>
-    void ForEachSwapSet(int from, const WheelMask& keep, const WheelMask& outside,
+    void ForEachSwapSet(int from, const NumberMask& keep, const NumberMask& outside,
                         const Fn& fn) const;
-    template <typename Fn> void ForEachHeldSet(const WheelMask& ticket, const Fn& fn) const;
+    template <typename Fn> void ForEachHeldSet(const NumberMask& ticket, const Fn& fn) const;
     template <typename Fn>
-    void ForEachHeldSetWith(int number, const WheelMask& rest, const Fn& fn) const;
+    void ForEachHeldSetWith(int number, const NumberMask& rest, const Fn& fn) const;
     void Hold(qint64 rank, qint32 ticket);
     void Release(qint64 rank, qint32 ticket);
-    std::size_t ChooseTicket(const WheelMask& target);
-    void AddTicket(const WheelMask& ticket);
+    std::size_t ChooseTicket(const NumberMask& target);
+    void AddTicket(const NumberMask& ticket);
+    qint64 NewlyMet(const NumberMask& ticket) const;
     void RemoveTicketAt(std::size_t index);
     void Meet(qint64 rank);
     void Unmeet(qint64 rank);
     int Below(int n) { return int(rng_() % quint64(n)); }
-    int RandomMember(const WheelMask& set);
+    int RandomMember(const NumberMask& set);
 
     WheelParams params_;
     Needed needed_;
     int width_;
     std::vector<qint64> binomial_; // binomial_[n * (m + 1) + r] = C(n, r)
-    std::vector<WheelMask> masks_;
+    std::vector<NumberMask> masks_;
     std::vector<quint32> meets_;
     std::vector<qint32> unmet_;
     std::vector<qint32> unmetAt_; // position in unmet_, or -1

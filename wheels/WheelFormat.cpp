@@ -1,6 +1,7 @@
 #include "wheels/WheelFormat.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <cmath>
 #include <limits>
@@ -105,6 +106,44 @@ QString CoveragePercent(const WheelVerdict& verdict) {
     if (!fraction.isEmpty())
         text += u'.' + fraction;
     return text;
+}
+
+namespace {
+
+// Grouped by commas in every language, as the terminal's other counts are.
+QString Grouped(qint64 count) {
+    QLocale english(QLocale::English);
+    english.setNumberOptions(QLocale::DefaultNumberOptions);
+    return english.toString(count);
+}
+
+} // namespace
+
+QString BudgetText(const BudgetWheelResult& result) {
+    const QString tickets = result.tickets.size() == 1
+                                ? QCoreApplication::translate("WheelFormat", "1 ticket meets")
+                                : QCoreApplication::translate("WheelFormat", "%1 tickets meet")
+                                      .arg(result.tickets.size());
+    return QCoreApplication::translate("WheelFormat",
+                                       "%1 %2 of %3 draws of %4 numbers (%5%) with %6 or more in "
+                                       "one ticket")
+        .arg(tickets, Grouped(result.met), Grouped(result.total))
+        .arg(result.params.m)
+        .arg(CoveragePercent({result.total - result.met, result.total, false}))
+        .arg(result.params.t);
+}
+
+WheelResult AsWheelResult(const BudgetWheelResult& result) {
+    WheelResult wheel;
+    wheel.params = result.params;
+    wheel.tickets = result.tickets;
+    wheel.lowerBound = result.lowerBound;
+    wheel.verdict = {result.total - result.met, result.total, result.stop == WheelStop::Cancelled};
+    wheel.stop = result.stop;
+    wheel.seconds = result.seconds;
+    wheel.moves = result.moves;
+    wheel.error = result.error;
+    return wheel;
 }
 
 } // namespace WheelFormat

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wheels/WheelBudget.h"
 #include "wheels/WheelSearch.h"
 
 #include <QByteArray>
@@ -30,5 +31,12 @@ QString SizeText(qsizetype tickets, qint64 lowerBound);
 // The share of m-sets met as a percentage, never rounded up to 100 while one is unmet:
 // "100", "99.9999".
 QString CoveragePercent(const WheelVerdict& verdict);
+
+// What a budget wheel meets: "10 tickets meet 1,218 of 1,365 draws of 4 numbers (89.2307%)
+// with 4 or more in one ticket".
+QString BudgetText(const BudgetWheelResult& result);
+
+// The budget wheel as the wheel it is, its unmet m-sets in the verdict, for FormatWheel.
+WheelResult AsWheelResult(const BudgetWheelResult& result);
 
 } // namespace WheelFormat

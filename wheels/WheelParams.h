@@ -1,9 +1,10 @@
 #pragma once
 
+#include "runtime/NumberMask.h"
+
 #include <QString>
 #include <QtGlobal>
 
-#include <bit>
 #include <vector>
 
 // A wheel for (v, k, t, m): tickets of k numbers from 1..v such that every m of the v numbers
@@ -49,56 +50,5 @@ QString WheelProofFault(const WheelParams& params);
 // Fills a ticket of fewer than k numbers up with the smallest numbers it lacks, and sorts it.
 void PadTicket(WheelTicket& ticket, int k);
 
-// A set of numbers 0..127 as two words, so that meeting counts are two popcounts.
-struct WheelMask {
-    quint64 low = 0;
-    quint64 high = 0;
-
-    void Add(int n) {
-        if (n < 64)
-            low |= quint64{1} << n;
-        else
-            high |= quint64{1} << (n - 64);
-    }
-    void Remove(int n) {
-        if (n < 64)
-            low &= ~(quint64{1} << n);
-        else
-            high &= ~(quint64{1} << (n - 64));
-    }
-    bool Has(int n) const { return n < 64 ? (low >> n) & 1U : (high >> (n - 64)) & 1U; }
-    int Count() const { return std::popcount(low) + std::popcount(high); }
-    bool Empty() const { return (low | high) == 0; }
-    WheelMask operator&(const WheelMask& o) const { return {low & o.low, high & o.high}; }
-    WheelMask operator|(const WheelMask& o) const { return {low | o.low, high | o.high}; }
-    WheelMask& operator|=(const WheelMask& o) {
-        low |= o.low;
-        high |= o.high;
-        return *this;
-    }
-    WheelMask operator~() const { return {~low, ~high}; }
-    bool operator==(const WheelMask&) const = default;
-    // Lowest member, or 128 when empty.
-    int Lowest() const {
-        if (low != 0)
-            return std::countr_zero(low);
-        if (high != 0)
-            return 64 + std::countr_zero(high);
-        return 128;
-    }
-    // Numbers 0..n-1.
-    static WheelMask Below(int n) {
-        WheelMask mask;
-        if (n >= 64) {
-            mask.low = ~quint64{0};
-            mask.high = n >= 128 ? ~quint64{0} : (quint64{1} << (n - 64)) - 1;
-        } else {
-            mask.low = (quint64{1} << n) - 1;
-        }
-        return mask;
-    }
-    // Intersection with a meeting count of at least `need`, the question every check asks.
-    int Meets(const WheelMask& o) const {
-        return std::popcount(low & o.low) + std::popcount(high & o.high);
-    }
-};
+// The wheel constructions' name for the one mask of numbers.
+using WheelMask = NumberMask;

@@ -34,6 +34,10 @@ struct WheelOptions {
     std::optional<quint64> seed;
     // 0 for one per core.
     int threads = 0;
+    // Whether the wheel found is checked against every m-set. An estimate of a wheel's size
+    // needs no proof, and the proof of a large wheel takes longer than the estimate's search;
+    // unproved, the verdict is marked cancelled.
+    bool prove = true;
     // Set by the caller to stop; the search notices within one move.
     const std::atomic_bool* cancel = nullptr;
     // Called from a search thread, one call at a time: when a smaller wheel is found and about

@@ -6,7 +6,7 @@
 namespace {
 
 struct MaskHash {
-    std::size_t operator()(const WheelMask& mask) const {
+    std::size_t operator()(const NumberMask& mask) const {
         return std::hash<quint64>()(mask.low * 0x9E3779B97F4A7C15ULL ^ mask.high);
     }
 };
@@ -21,9 +21,9 @@ class UnmetCounter {
 public:
     UnmetCounter(const WheelParams& params, const WheelTickets& tickets,
                  const std::atomic_bool* cancel)
-        : params_(params), cancel_(cancel), numbers_(WheelMask::Below(params.v)) {
+        : params_(params), cancel_(cancel), numbers_(NumberMask::Below(params.v)) {
         for (const WheelTicket& ticket : tickets) {
-            WheelMask mask;
+            NumberMask mask;
             std::vector<int> members;
             for (const int n : ticket) {
                 if (n >= 1 && n <= params.v && !mask.Has(n - 1)) {
@@ -35,8 +35,8 @@ public:
                 everywhere_ |= mask;
                 continue;
             }
-            ForEachSubset(members, params.t - 1, WheelMask{}, 0,
-                          [&](const WheelMask& subset) { completions_[subset] |= mask; });
+            ForEachSubset(members, params.t - 1, NumberMask{}, 0,
+                          [&](const NumberMask& subset) { completions_[subset] |= mask; });
         }
     }
 
@@ -51,42 +51,42 @@ public:
 
 private:
     template <typename Fn>
-    static void ForEachSubset(const std::vector<int>& items, int size, WheelMask subset,
+    static void ForEachSubset(const std::vector<int>& items, int size, NumberMask subset,
                               std::size_t from, const Fn& fn) {
         if (size == 0) {
             fn(subset);
             return;
         }
         for (std::size_t i = from; i + std::size_t(size) <= items.size(); ++i) {
-            WheelMask next = subset;
+            NumberMask next = subset;
             next.Add(items[i]);
             ForEachSubset(items, size - 1, next, i + 1, fn);
         }
     }
 
-    WheelMask CompletionsOf(const WheelMask& set) const {
+    NumberMask CompletionsOf(const NumberMask& set) const {
         const auto it = completions_.find(set);
-        return it == completions_.end() ? WheelMask{} : it->second;
+        return it == completions_.end() ? NumberMask{} : it->second;
     }
 
     // Numbers that, added with x to the chosen set, would complete a covered t-set.
-    WheelMask ForbiddenWith(int x) const {
-        WheelMask forbidden;
-        WheelMask seed;
+    NumberMask ForbiddenWith(int x) const {
+        NumberMask forbidden;
+        NumberMask seed;
         seed.Add(x);
         ForEachSubset(chosen_, params_.t - 2, seed, 0,
-                      [&](const WheelMask& subset) { forbidden |= CompletionsOf(subset); });
+                      [&](const NumberMask& subset) { forbidden |= CompletionsOf(subset); });
         return forbidden;
     }
 
-    qint64 Walk(int last, const WheelMask& forbidden) {
+    qint64 Walk(int last, const NumberMask& forbidden) {
         if (cancel_ != nullptr && (++steps_ & 0xFFF) == 0 &&
             cancel_->load(std::memory_order_relaxed)) {
             cancelled_ = true;
         }
         if (cancelled_)
             return 0;
-        WheelMask candidates = numbers_ & ~forbidden & ~WheelMask::Below(last + 1);
+        NumberMask candidates = numbers_ & ~forbidden & ~NumberMask::Below(last + 1);
         const int depth = int(chosen_.size());
         const int still = params_.m - depth;
         if (still == 1)
@@ -95,7 +95,7 @@ private:
         while (candidates.Count() >= still) {
             const int x = candidates.Lowest();
             candidates.Remove(x);
-            WheelMask next = forbidden;
+            NumberMask next = forbidden;
             if (params_.t >= 2 && depth >= params_.t - 2)
                 next |= ForbiddenWith(x);
             chosen_.push_back(x);
@@ -107,9 +107,9 @@ private:
 
     WheelParams params_;
     const std::atomic_bool* cancel_;
-    WheelMask numbers_;
-    WheelMask everywhere_;
-    std::unordered_map<WheelMask, WheelMask, MaskHash> completions_;
+    NumberMask numbers_;
+    NumberMask everywhere_;
+    std::unordered_map<NumberMask, NumberMask, MaskHash> completions_;
     std::vector<int> chosen_;
     quint64 steps_ = 0;
     bool cancelled_ = false;

@@ -198,6 +198,31 @@ private slots:
             << "this wheel cannot be proved: every way 10 numbers can fall among 99 must be "
                "checked, more than 100,000,000,000 ways, which would take hours; choose fewer "
                "numbers, or fewer drawn";
+        QTest::addRow("no tickets to buy") << QStringList{"12", "6", "3", "4", "--tickets", "0"}
+                                           << "a budget must buy at least one ticket";
+        QTest::addRow("tickets past any budget")
+            << QStringList{"12", "6", "3", "4", "--tickets", "100001"}
+            << "a budget of more than 100,000 tickets is no budget; build the whole wheel instead";
+        QTest::addRow("tickets in words") << QStringList{"12", "6", "3", "4", "--tickets", "ten"}
+                                          << "the ticket count must be a whole number, not \"ten\"";
+        QTest::addRow("lottery with a second pool")
+            << QStringList{"12", "5", "3", "4", "--tickets", "3", "--lottery", "thunderball"}
+            << "a wheel's tickets hold main numbers only, and a line of UK: Thunderball (2002 "
+               "rules) needs its Thunderball too";
+        QTest::addRow("lottery lines of another size")
+            << QStringList{"12", "5", "3", "4", "--tickets", "3", "--lottery", "uklotto"}
+            << "a line of UK: National Lotto (2002 rules) holds 6 numbers, but the tickets hold 5; "
+               "give K as 6";
+        QTest::addRow("number outside the lottery")
+            << QStringList{"7",         "6",      "3", "3", "--numbers", "1,2,3,4,5,6,50",
+                           "--lottery", "uklotto"}
+            << "50 is not a number of UK: National Lotto (2002 rules), which draws from 1 to 49";
+        QTest::addRow("lottery chances as csv")
+            << QStringList{"7", "6", "3", "3", "--lottery", "uklotto", "-f", "csv"}
+            << "--lottery shows the chances as text; leave out --format";
+        QTest::addRow("verify a budget")
+            << QStringList{"--verify", seven, "6", "3", "3", "--tickets", "2"}
+            << "--tickets builds a wheel; it cannot go with --verify";
         QTest::addRow("verify letters")
             << QStringList{"--verify", FileWith("letters.txt", "1 2 x 4 5 6\n"), "6", "3", "3"}
             << "line 1: \"x\" is not a number from 0 to 9999";
@@ -211,6 +236,52 @@ private slots:
         QCOMPARE(outcome.errors,
                  (QStringList{"orvanta-pick: " + error, "Try 'orvanta-pick wheel --help'"}));
         QVERIFY(outcome.out.isEmpty());
+    }
+
+    // Ten tickets of six over 15 numbers can meet 150 four-sets at most, ten times a ticket's
+    // 15, and do when no two share four numbers; the chances are those of ten different lines
+    // of 6 from 49, the jackpot 10 of the 13,983,816 lines with 43 bonus balls each.
+    void budgetTicketsAndTheirChances() {
+        const Outcome outcome = Run({"15", "6", "4", "4", "--tickets", "10", "--seed", "3",
+                                     "--threads", "1", "--seconds", "1", "--lottery", "uklotto"});
+        QCOMPARE(outcome.status, CommandLine::kSuccess);
+        QVERIFY(outcome.errors.isEmpty());
+        const QList<QByteArray> lines = outcome.out.split('\n');
+        QVERIFY(lines.size() > 14);
+        QSet<QByteArray> distinct;
+        for (const QByteArray& line : lines.mid(0, 10)) {
+            const QList<QByteArray> cells = line.split(',');
+            QCOMPARE(cells.size(), 6);
+            for (const QByteArray& cell : cells)
+                QVERIFY2(cell.trimmed().toInt() >= 1 && cell.trimmed().toInt() <= 15, line);
+            distinct.insert(line);
+        }
+        QCOMPARE(distinct.size(), 10);
+        QCOMPARE(lines[10], QByteArray());
+        QCOMPARE(lines[11], QByteArray("10 tickets meet 150 of 1,365 draws of 4 numbers "
+                                       "(10.989%) with 4 or more in one ticket"));
+        QCOMPARE(lines[13], QByteArray("UK: National Lotto (2002 rules)"));
+        QCOMPARE(lines[14], QByteArray("10 tickets over 601,304,088 equally likely draws"));
+        QVERIFY2(outcome.out.contains("6 Main Balls              430 draws"),
+                 outcome.out.constData());
+
+        // A whole wheel's chances likewise: the 4 tickets of 7 numbers.
+        const Outcome wheel = Run({"7", "6", "3", "3", "--lottery", "uklotto"});
+        QCOMPARE(wheel.status, CommandLine::kSuccess);
+        const QList<QByteArray> wheelLines = wheel.out.split('\n');
+        QVERIFY(wheelLines.size() > 7);
+        QCOMPARE(wheelLines[5], QByteArray("UK: National Lotto (2002 rules)"));
+        QCOMPARE(wheelLines[6], QByteArray("4 tickets over 601,304,088 equally likely draws"));
+
+        // Enough tickets for a whole wheel give one, and no more than it needs.
+        const Outcome whole = Run(
+            {"7", "6", "3", "3", "--tickets", "9", "--seed", "3", "--threads", "1", "-f", "json"});
+        QCOMPARE(whole.status, CommandLine::kSuccess);
+        const QJsonObject object = QJsonDocument::fromJson(whole.out).object();
+        QCOMPARE(object["tickets"].toArray().size(), 4);
+        QCOMPARE(object["unmet"].toInt(-1), 0);
+        QCOMPARE(whole.errors, QStringList{"orvanta-pick: 4 tickets meet 35 of 35 draws of 3 "
+                                           "numbers (100%) with 3 or more in one ticket"});
     }
 
     // One thread and a seed end the search after a count of moves, not at the clock: the same

@@ -8,6 +8,8 @@
 #include "games/GameList.h"
 #include "games/SetChances.h"
 #include "tests/support/UrlRecorder.h"
+#include "wheels/WheelBound.h"
+#include "wheels/WheelGuarantees.h"
 #include "wheels/WheelVerifier.h"
 
 #include <QClipboard>
@@ -24,6 +26,7 @@
 
 #include <atomic>
 #include <memory>
+#include <regex>
 
 using DialogTest::Button;
 using DialogTest::HeldCount;
@@ -499,6 +502,115 @@ private slots:
                           SetChances::ChanceText(*SetChances::RandomAny(game, count)),
                           SetChances::ChanceText(counts.OrBetter(0), counts.draws),
                           SetChances::ChanceText(*SetChances::RandomOrBetter(game, count, 0))));
+    }
+
+    // With a count of tickets, Build makes that many meeting the most draws, says the share
+    // met and counts their chances; a count a whole wheel fits within gives the whole wheel.
+    // Ten tickets of six over 15 numbers meet at most ten times a ticket's 15 four-sets, and
+    // the greedy first choice already does.
+    void aBudgetBuildsThatManyTickets_data() {
+        QTest::addColumn<QString>("numbers");
+        QTest::addColumn<QString>("guarantee");
+        QTest::addColumn<int>("tickets");
+        QTest::addColumn<int>("rows"); // -1: at most `tickets`
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("check");
+        QTest::addRow("below a whole wheel")
+            << "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"
+            << "4 if 4" << 10 << 10
+            << "10 tickets meet 150 of 1,365 draws of 4 numbers (10.989%) with 4 or more in one "
+               "ticket"
+            << "Not a whole wheel: 1,215 of the 1,365 ways 4 of your numbers can be drawn leave "
+               "every ticket short of 4, and a whole wheel takes at least 93 tickets.";
+        QTest::addRow("room for a whole wheel")
+            << "2 7 11 18 23 30 36"
+            << "3 if 3" << 50 << 4
+            << "4 tickets meet 35 of 35 draws of 3 numbers (100%) with 3 or more in one ticket"
+            << "A whole wheel: if 3 of your 7 numbers are drawn, at least one ticket holds 3 of "
+               "them. Checked against all 35 ways 3 numbers can be drawn.";
+    }
+    void aBudgetBuildsThatManyTickets() {
+        QFETCH(QString, numbers);
+        QFETCH(QString, guarantee);
+        QFETCH(int, tickets);
+        QFETCH(int, rows);
+        QFETCH(QString, size);
+        QFETCH(QString, check);
+        frmWheels dialog(entries, SettingsPath());
+        dialog.SetTimeLimit(2);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        ChooseLottery(dialog, QStringLiteral("uk-lotto-2015"));
+        TypeNumbers(dialog, numbers);
+        ChooseGuarantee(dialog, guarantee);
+        auto* count = dialog.findChild<QSpinBox*>(QStringLiteral("txtTickets"));
+        QCOMPARE(count->text(), QStringLiteral("any"));
+        count->setValue(tickets);
+        QSignalSpy finished(&dialog, &frmWheels::buildFinished);
+        QTest::mouseClick(Button(dialog, "cmdBuild"), Qt::LeftButton);
+        QVERIFY(finished.wait(60000));
+
+        const auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("grdTickets"));
+        QCOMPARE(grid->rowCount(), rows);
+        QCOMPARE(LabelText(dialog, "lblSize"), size);
+        QCOMPARE(LabelText(dialog, "lblCheck"), check);
+        QVERIFY(LabelText(dialog, "lblEstimates").isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!Chances(dialog)->Counting(), 120000);
+        QVERIFY2(LabelText(dialog, "lblChances")
+                     .startsWith(QStringLiteral("These %1 tickets: any prize").arg(rows)),
+                 qPrintable(LabelText(dialog, "lblChances")));
+        // A changed count takes the result away: it no longer answers what is asked.
+        count->setValue(tickets + 1);
+        QCOMPARE(grid->rowCount(), 0);
+    }
+
+    // Before Build every guarantee on offer shows its bound at once, and then the size a
+    // short search finds, never below the bound; a build takes the estimates away.
+    void estimatesShowWhatEachGuaranteeCosts() {
+        frmWheels dialog(entries, SettingsPath());
+        dialog.SetTimeLimit(1);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        TypeNumbers(dialog, QStringLiteral("3 9 14 20 27 33 41 49"));
+        const QStringList offered = GuaranteeTexts(dialog);
+        QVERIFY(!offered.isEmpty());
+        const QString shown = LabelText(dialog, "lblEstimates");
+        QVERIFY2(shown.startsWith(QStringLiteral("Tickets each guarantee takes: ")),
+                 qPrintable(shown));
+        for (const QString& text : offered) {
+            const QStringList parts = text.split(QStringLiteral(" if "));
+            const WheelGuarantee g{parts[0].toInt(), parts[1].toInt()};
+            const QString bound = GuaranteeCostText(g, WheelLowerBound({8, 6, g.t, g.m}), 0);
+            QVERIFY2(shown.contains(bound) || shown.contains(text + QStringLiteral(": ")),
+                     qPrintable(shown));
+        }
+        // Every estimate in, each either the size at the bound or the bound and more.
+        const std::regex estimate("([0-9]) if ([0-9]): (at least ([0-9]+), about ([0-9]+)|"
+                                  "([0-9]+)) tickets?");
+        const auto estimates = [&] {
+            const std::string all = LabelText(dialog, "lblEstimates").toStdString();
+            return qsizetype(std::distance(std::sregex_iterator(all.begin(), all.end(), estimate),
+                                           std::sregex_iterator()));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(estimates(), offered.size(), 120000);
+        const std::string all = LabelText(dialog, "lblEstimates").toStdString();
+        for (auto it = std::sregex_iterator(all.begin(), all.end(), estimate);
+             it != std::sregex_iterator(); ++it) {
+            const std::smatch& m = *it;
+            const qint64 bound = WheelLowerBound({8, 6, std::stoi(m[1]), std::stoi(m[2])});
+            if (m[6].matched) {
+                QCOMPARE(std::stoll(m[6]), bound);
+            } else {
+                QCOMPARE(std::stoll(m[4]), bound);
+                QVERIFY(std::stoll(m[5]) > bound);
+            }
+        }
+
+        QSignalSpy finished(&dialog, &frmWheels::buildFinished);
+        QTest::mouseClick(Button(dialog, "cmdBuild"), Qt::LeftButton);
+        QVERIFY(LabelText(dialog, "lblEstimates").isEmpty());
+        QVERIFY(finished.wait(60000));
+        QVERIFY(LabelText(dialog, "lblEstimates").isEmpty());
     }
 
     // A new build stops the count of the last wheel's chances, and so does closing the window.

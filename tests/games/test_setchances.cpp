@@ -70,9 +70,9 @@ Game PrizeForNone() {
 Ticket RandomLine(QRandomGenerator& random, const Game& game) {
     Ticket line;
     while (line.main.Count() < game.main.drawn)
-        line.main.Set(int(random.bounded(game.main.size)));
+        line.main.Add(int(random.bounded(game.main.size)));
     while (line.second.Count() < qMax(game.second.drawn, 0))
-        line.second.Set(int(random.bounded(game.second.size)));
+        line.second.Add(int(random.bounded(game.second.size)));
     return line;
 }
 
@@ -92,7 +92,7 @@ std::vector<Ticket> CrowdedLines(const Game& game, int count) {
         Ticket line = RandomLine(random, game);
         line.main = {};
         while (line.main.Count() < game.main.drawn)
-            line.main.Set(int(random.bounded(qMin(game.main.size, game.main.drawn + 3))));
+            line.main.Add(int(random.bounded(qMin(game.main.size, game.main.drawn + 3))));
         lines.push_back(line);
     }
     lines.push_back(lines.front());
@@ -236,7 +236,7 @@ void TestSetChances::randomLinesAreTheMeanOfEverySet() {
             Ticket line;
             line.main.low = bits;
             if (game.second.IsUsed())
-                line.second.Set(s);
+                line.second.Add(s);
             every.push_back(line);
         }
     }

@@ -405,7 +405,7 @@ void TestWheels::turanTriplesMakeThreeIfFourWheels() {
         for (int a = 1; a <= v; ++a) {
             for (int b = a + 1; b <= v; ++b) {
                 for (int c = b + 1; c <= v; ++c) {
-                    WheelMask set;
+                    NumberMask set;
                     set.Add(a - 1);
                     set.Add(b - 1);
                     set.Add(c - 1);
