@@ -3,6 +3,7 @@
 #include "ui_frmWheels.h"
 
 #include "dialogs/ChooseSaveFile.h"
+#include "dialogs/ClassicGrid.h"
 #include "dialogs/DialogFlags.h"
 #include "dialogs/GuaranteeEstimates.h"
 #include "dialogs/LinesPrintout.h"
@@ -148,14 +149,9 @@ void frmWheels::ApplyDesignLook() {
     setFont(DesignFont(8.25));
     UseClassicFrames(this);
     QTableWidget* grid = ui->grdTickets;
-    grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); }"));
-    grid->horizontalHeader()->setSectionsClickable(false);
+    UseClassicGrid(grid, kRowHeight);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QHeaderView* rows = grid->verticalHeader();
-    rows->setVisible(false);
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setMinimumSectionSize(kRowHeight);
-    rows->setDefaultSectionSize(kRowHeight);
+    grid->verticalHeader()->setVisible(false);
 }
 
 void frmWheels::cboLottery_Click() {
