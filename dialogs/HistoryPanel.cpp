@@ -81,6 +81,9 @@ QChartView* PoolChart(const PoolHistory& pool, int draws) {
         high->append(x, pool.bandHigh);
     }
     auto* band = new QAreaSeries(high, low);
+    // The area series draws its edges but does not own them.
+    low->setParent(band);
+    high->setParent(band);
     band->setName(HistoryPanel::tr("Fair range"));
     band->setColor(QColor(255, 200, 60, 110));
     band->setBorderColor(QColor(220, 150, 20));
