@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DrawPrizes.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -40,6 +42,7 @@ struct ResultRow {
     QList<int> extra;
     std::optional<int> bonus;
     QString game; // the family or game the row names, for files that hold several; else empty
+    QList<TierPrize> prizes; // what the file says each tier paid, where it says
 };
 
 struct RowProblem {
