@@ -18,9 +18,9 @@ bool IsSeparator(QChar c) {
     return c == u',' || c == u'.';
 }
 
-// The digits, commas and points of an amount as hundredths: the last separator followed by
-// one or two digits is the decimal one, every other one groups thousands. nullopt where the
-// text is no such number.
+// The digits, commas, points and spaces of an amount as hundredths: the last comma or point
+// followed by one or two digits is the decimal one, every other mark groups thousands. nullopt
+// where the text is no such number.
 std::optional<qint64> Hundredths(const QString& number) {
     if (number.isEmpty() || IsSeparator(number.front()) || IsSeparator(number.back()))
         return std::nullopt;
@@ -100,10 +100,21 @@ TierPrize PrizeFromText(int tier, const QString& text, const QString& currency) 
     }
     // Spaces of any width group thousands ("40 004 420 Ft"); what stands before or after the
     // number is its currency.
+    // A space between digits is kept as one, to be checked as the grouping it should be.
     QString compact;
-    for (QChar c : given)
-        if (!c.isSpace())
-            compact += c;
+    for (qsizetype at = 0; at < given.size(); ++at) {
+        if (!given[at].isSpace()) {
+            compact += given[at];
+            continue;
+        }
+        qsizetype next = at;
+        while (next < given.size() && given[next].isSpace())
+            ++next;
+        if (!compact.isEmpty() && compact.back().isDigit() && next < given.size() &&
+            given[next].isDigit())
+            compact += u' ';
+        at = next - 1;
+    }
     qsizetype first = 0;
     while (first < compact.size() && !compact[first].isDigit())
         ++first;
@@ -139,6 +150,7 @@ TierPrize PrizeFromText(int tier, const QString& text, const QString& currency) 
 
 std::optional<TierPrize> TypedPrize(const Game& game, const QString& tier, const QString& amount,
                                     QString& error) {
+    const QString title = game.Title();
     const QString name = tier.trimmed();
     bool number = false;
     int index = name.toInt(&number) - 1;
@@ -150,16 +162,15 @@ std::optional<TierPrize> TypedPrize(const Game& game, const QString& tier, const
     }
     if (index < 0 || index >= game.tiers.size()) {
         error = number ? Tr("%1 has no tier %2: its tiers are 1 to %3")
-                             .arg(game.Title(), name)
+                             .arg(title, name)
                              .arg(game.tiers.size())
-                       : Tr("%1 has no tier \"%2\"").arg(game.Title(), name);
+                       : Tr("%1 has no tier \"%2\"").arg(title, name);
         return std::nullopt;
     }
     const GameTier& of = game.tiers[index];
     if (of.amount || of.freeTicket) {
         error = Tr("the tier %1 of %2 pays %3 in every draw")
-                    .arg(of.text, game.Title(),
-                         of.amount ? MoneyText(*of.amount) : Tr("a free ticket"));
+                    .arg(of.text, title, of.amount ? MoneyText(*of.amount) : Tr("a free ticket"));
         return std::nullopt;
     }
     TierPrize prize = PrizeFromText(index, amount, game.price ? game.price->currency : QString());
