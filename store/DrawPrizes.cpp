@@ -181,6 +181,30 @@ std::optional<TierPrize> TypedPrize(const Game& game, const QString& tier, const
     return prize;
 }
 
+std::optional<QList<TierPrize>> TypedPrizes(const Game& game, const QString& text, QString& error) {
+    QList<TierPrize> prizes;
+    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
+        if (part.trimmed().isEmpty())
+            continue;
+        const qsizetype equals = part.indexOf(u'=');
+        if (equals < 0) {
+            error = Tr("\"%1\" gives no tier: type it as TIER=AMOUNT, such as 2=1305,60")
+                        .arg(part.trimmed());
+            return std::nullopt;
+        }
+        std::optional<TierPrize> prize =
+            TypedPrize(game, part.left(equals), part.mid(equals + 1), error);
+        if (!prize)
+            return std::nullopt;
+        if (PrizeOfTier(prizes, prize->tier) != nullptr) {
+            error = Tr("the tier %1 is given twice").arg(game.tiers[prize->tier].text);
+            return std::nullopt;
+        }
+        prizes << *prize;
+    }
+    return prizes;
+}
+
 PrizeWriter::PrizeWriter(SqliteDatabase& db)
     : m_Insert(db, "INSERT INTO draw_prizes(draw, tier, hundredths, currency, reason) "
                    "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT(draw, tier) DO UPDATE SET "

@@ -41,6 +41,11 @@ QString CurrencyOfText(const QString& text);
 std::optional<TierPrize> TypedPrize(const Game& game, const QString& tier, const QString& amount,
                                     QString& error);
 
+// The amounts the player types for a draw in one text, "2=2737810,60; 4 + 2 Lucky Stars=1 305,60"
+// (pairs apart by semicolons, as commas mark decimals), each read by TypedPrize; empty text for
+// none. nullopt with the first reason, or for a tier given twice.
+std::optional<QList<TierPrize>> TypedPrizes(const Game& game, const QString& text, QString& error);
+
 // Where a draw's prizes are kept; for store/ alone. Prizes are stored with their draw in the
 // change that stores it, and go with it when it is removed.
 class PrizeWriter {

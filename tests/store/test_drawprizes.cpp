@@ -398,6 +398,32 @@ private slots:
         QCOMPARE(prize.has_value(), error.isEmpty());
     }
 
+    // Several amounts in the one text a window's field holds.
+    void typedListsAreRead_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<TierPrize>>("expected");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("two tiers") << " 2=2737810,60; 4 + 2 Lucky Stars = 1 305,60 ;"
+                                   << QList<TierPrize>{Known(1, 273781060), Known(3, 130560)} << "";
+        QTest::addRow("none") << "  " << QList<TierPrize>{} << "";
+        QTest::addRow("no tier") << "1305,60" << QList<TierPrize>{}
+                                 << "\"1305,60\" gives no tier: type it as TIER=AMOUNT, such as "
+                                    "2=1305,60";
+        QTest::addRow("a tier twice") << "2=10; 5 + 1 Lucky Star=11" << QList<TierPrize>{}
+                                      << "the tier 5 + 1 Lucky Star is given twice";
+    }
+    void typedListsAreRead() {
+        QFETCH(QString, text);
+        QFETCH(QList<TierPrize>, expected);
+        QFETCH(QString, error);
+        const GameList games = Games();
+        QString message;
+        const std::optional<QList<TierPrize>> prizes =
+            TypedPrizes(*games.Find(QStringLiteral("euromillions-2016"))->game, text, message);
+        QCOMPARE(message, error);
+        QCOMPARE(prizes.value_or(QList<TierPrize>{}), expected);
+    }
+
     // A file from before the amounts were kept keeps its draws, tickets and claims, and
     // takes amounts from then on.
     void fileFromBeforeAmountsIsBroughtForward() {
