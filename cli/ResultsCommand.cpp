@@ -418,7 +418,9 @@ QList<CommandOption> ResultsCommand::Options() const {
                    {tr("list")},
                    tr("Imports a file of any layout through the columns in <list>, such as "
                       "date=1,main=5-9,second=10-11,bonus=12,draw=2,game=3 (columns counted "
-                      "from 1, or named by the header)."),
+                      "from 1, or named by the header). prizes= gives each tier's amount column "
+                      "in the order of the game's tiers (an empty entry skips a tier), last in "
+                      "the list; currency=EUR the currency of amounts that name none."),
                    {}},
                   {QStringLiteral("date-format"),
                    {},

@@ -381,20 +381,23 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
     if (*format == QuickFormat::Format::Json) {
         QJsonArray array;
         for (const TicketWin& win : wins) {
+            const std::optional<Money> amount = WinAmount(win);
             QJsonObject object{{QStringLiteral("ticket"), win.ticket},
                                {QStringLiteral("lottery"), win.game},
                                {QStringLiteral("draw"), win.date.toString(Qt::ISODate)},
                                {QStringLiteral("sequence"), win.sequence},
                                {QStringLiteral("tier"), win.tier.text},
-                               {QStringLiteral("prize"), PaysText(win.tier)},
+                               {QStringLiteral("prize"), WinPaysText(win)},
                                {QStringLiteral("shared"), win.tier.shared},
                                {QStringLiteral("free_ticket"), win.tier.freeTicket},
                                {QStringLiteral("claimed"), win.claimed}};
-            object.insert(QStringLiteral("amount"), win.tier.amount
-                                                        ? QJsonValue(AmountText(*win.tier.amount))
-                                                        : QJsonValue());
+            object.insert(QStringLiteral("amount"),
+                          amount ? QJsonValue(AmountText(*amount)) : QJsonValue());
             object.insert(QStringLiteral("currency"),
-                          win.tier.amount ? QJsonValue(win.tier.amount->currency) : QJsonValue());
+                          amount ? QJsonValue(amount->currency) : QJsonValue());
+            // Why a shared amount is not known, where the file or the player said.
+            if (!amount && !win.amountReason.isEmpty())
+                object.insert(QStringLiteral("amount_not_known"), win.amountReason);
             object.insert(QStringLiteral("claim_rule"),
                           win.ownPeriod             ? QJsonValue(QStringLiteral("own"))
                           : win.claimRule.isEmpty() ? QJsonValue()
@@ -411,26 +414,28 @@ int Check(const ParsedArguments& arguments, CommandIo& io) {
     if (*format == QuickFormat::Format::Csv) {
         text = QStringLiteral(
             "ticket,lottery,draw,sequence,tier,prize,amount,currency,claim_by,claimed\n");
-        for (const TicketWin& win : wins)
+        for (const TicketWin& win : wins) {
+            const std::optional<Money> amount = WinAmount(win);
             text += QStringList{QString::number(win.ticket),
                                 win.game,
                                 win.date.toString(Qt::ISODate),
                                 QString::number(win.sequence),
                                 QuickFormat::CsvField(win.tier.text),
-                                QuickFormat::CsvField(PaysText(win.tier)),
-                                win.tier.amount ? AmountText(*win.tier.amount) : QString(),
-                                win.tier.amount ? win.tier.amount->currency : QString(),
+                                QuickFormat::CsvField(WinPaysText(win)),
+                                amount ? AmountText(*amount) : QString(),
+                                amount ? amount->currency : QString(),
                                 win.claimBy.toString(Qt::ISODate),
                                 win.claimed ? QStringLiteral("yes") : QStringLiteral("no")}
                         .join(u',') +
                     u'\n';
+        }
         return Command::WriteResult(io.Write(text.toUtf8()));
     }
     for (const TicketWin& win : wins)
         text += Text::tr("Ticket %1  %2  %3  %4: %5, %6\n")
                     .arg(win.ticket)
                     .arg(win.game, WinDrawText(win.date, win.sequence), win.tier.text,
-                         PaysText(win.tier), ClaimText(win));
+                         WinPaysText(win), ClaimText(win));
     const QString tickets =
         ticketCount == 1 ? Text::tr("1 ticket") : Text::tr("%1 tickets").arg(ticketCount);
     if (wins.isEmpty())

@@ -21,7 +21,7 @@ DrawWriter::DrawWriter(SqliteDatabase& db)
       m_Stored(db,
                (QByteArray(DrawColumns) + "WHERE game = ?1 AND draw_date = ?2 AND sequence = ?3")
                    .constData()),
-      m_Db(db) {
+      m_Prizes(db), m_Db(db) {
     // One time for the whole change, later than any draw stored before it even where the
     // clock has gone back or two changes fall in one millisecond: a check that saw the draws
     // up to a time then never misses one stored after it.
@@ -66,7 +66,8 @@ TicketStore::AddResult DrawWriter::Store(const StoredDraw& draw) {
     if (!m_Insert.Run())
         return AddResult::Failed;
     if (m_Db.Changes() == 1)
-        return AddResult::Added;
+        return m_Prizes.StoreNew(m_Db.LastInsertRowId(), draw.prizes) ? AddResult::Added
+                                                                      : AddResult::Failed;
 
     m_Stored.Bind(1, game);
     m_Stored.Bind(2, date);
@@ -77,7 +78,19 @@ TicketStore::AddResult DrawWriter::Store(const StoredDraw& draw) {
     m_Stored.Reset();
     if (!stored)
         return AddResult::Failed;
-    return stored->SameResult(draw) ? AddResult::AlreadyStored : AddResult::Conflict;
+    if (!stored->SameResult(draw))
+        return AddResult::Conflict;
+    // The same draw again may bring the amounts its tiers paid; one that gives another amount
+    // than the stored one is a conflict like another result.
+    switch (m_Prizes.AddToStored(draw.game, draw.date, draw.sequence, draw.prizes)) {
+    case PrizeWriter::Merge::Stored:
+        return AddResult::AlreadyStored;
+    case PrizeWriter::Merge::Conflict:
+        return AddResult::Conflict;
+    case PrizeWriter::Merge::Failed:
+        break;
+    }
+    return AddResult::Failed;
 }
 
 bool TicketStore::EnsureGame(const QString& game) {

@@ -16,7 +16,9 @@ class DrawWriter {
 public:
     explicit DrawWriter(SqliteDatabase& db);
 
-    bool IsValid() const { return m_Game.IsValid() && m_Insert.IsValid() && m_Stored.IsValid(); }
+    bool IsValid() const {
+        return m_Game.IsValid() && m_Insert.IsValid() && m_Stored.IsValid() && m_Prizes.IsValid();
+    }
 
     // The import the draws stored from here on belong to; none for typed draws.
     void SetImport(qint64 id) { m_Import = id; }
@@ -27,6 +29,7 @@ private:
     SqliteStatement m_Game;
     SqliteStatement m_Insert;
     SqliteStatement m_Stored;
+    PrizeWriter m_Prizes;
     SqliteDatabase& m_Db;
     std::optional<QString> m_LastGame; // the game last made sure of in the games table
     QString m_LastSource;

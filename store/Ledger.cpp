@@ -33,6 +33,18 @@ std::optional<GameOdds::Odds> AnyPrizeChance(const Game& game) {
     return any;
 }
 
+// What a tier with no fixed value paid in one draw, where the draw's amount is stored in the
+// currency of the price: one in another currency cannot be added to what was spent.
+std::optional<qint64> DrawValue(const QList<TierPrize>* prizes, int tier, const Game& game) {
+    const GameTier& of = game.tiers[tier];
+    if (prizes == nullptr || !game.price || of.amount || of.freeTicket)
+        return std::nullopt;
+    const TierPrize* prize = PrizeOfTier(*prizes, tier);
+    if (prize == nullptr || !prize->amount || prize->amount->currency != game.price->currency)
+        return std::nullopt;
+    return prize->amount->hundredths;
+}
+
 QString tr(const char* text) {
     return QCoreApplication::translate("Ledger", text);
 }
@@ -69,6 +81,17 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
                                    [](const StoredDraw& draw) { return draw.sequence != 0; }),
                     draws.end());
         const TicketChecker checker(game, draws);
+        // A shared tier is valued at what it paid in its draw, where that is stored.
+        const QMap<DrawKey, QList<TierPrize>> stored = store.Prizes(game.id, &read);
+        if (!read)
+            return std::nullopt;
+        std::vector<const QList<TierPrize>*> prizesOf(std::size_t(draws.size()), nullptr);
+        if (!stored.isEmpty())
+            for (qsizetype index = 0; index < draws.size(); ++index) {
+                const auto of = stored.constFind({draws[index].date, draws[index].sequence});
+                if (of != stored.cend())
+                    prizesOf[std::size_t(index)] = &*of;
+            }
 
         // Draws come oldest first, so each period is one run of them and a ticket's dates one
         // run too: the pairs of a ticket and a draw, millions over a long record, then cost
@@ -130,6 +153,9 @@ std::optional<QList<LedgerRow>> BuildLedger(TicketStore& store, const GameList& 
                 ++row.playsWon;
                 if (const std::optional<qint64>& value = values[std::size_t(*tier)])
                     row.won += *value;
+                else if (const std::optional<qint64> paid =
+                             DrawValue(prizesOf[std::size_t(index)], *tier, game))
+                    row.won += *paid;
                 else
                     ++row.unknownPrizes;
             }

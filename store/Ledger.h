@@ -11,8 +11,9 @@
 
 // What the player's tickets cost and won, per game and year (or month): each ticket counted over
 // the stored main draws of its own dates, each win valued as its game file says (a fixed amount; a
-// free ticket at the price of a play; a shared prize, or one in another currency, counted apart as
-// of unknown amount), beside what chance predicts for that many plays.
+// free ticket at the price of a play) or a shared one at what its draw paid where that is stored;
+// a shared prize of no stored amount, or one in another currency, is counted apart as of unknown
+// amount. Beside it, what chance predicts for that many plays.
 struct LedgerRow {
     QString game; // an era's id
     QString title;

@@ -97,6 +97,7 @@ struct FoundColumns {
     int bonus = -1;
     int draw = -1;
     int game = -1;
+    QList<int> prizes; // by tier; -1 for a tier whose amount is not read
 };
 
 std::optional<FoundColumns> FindColumns(const ColumnChoice& choice, const ColumnFinder& finder,
@@ -135,6 +136,16 @@ std::optional<FoundColumns> FindColumns(const ColumnChoice& choice, const Column
         !single(choice.draw, Tr("draw number"), found.draw) ||
         !single(choice.game, Tr("game"), found.game))
         return std::nullopt;
+    for (const QString& reference : choice.prizes) {
+        if (reference.trimmed().isEmpty()) {
+            found.prizes << -1;
+            continue;
+        }
+        const std::optional<QList<int>> places = finder.Find(reference, error);
+        if (!places)
+            return std::nullopt;
+        found.prizes << *places;
+    }
     return found;
 }
 
@@ -299,6 +310,10 @@ ResultFileContents ReadWithColumns(const QByteArray& bytes, const ColumnChoice& 
             row.bonus = read.Optional(columns->bonus);
         if (columns->game >= 0)
             row.game = read.Text(columns->game);
+        // An amount that cannot be read is kept as not known with why; the draw stands.
+        for (qsizetype tier = 0; tier < columns->prizes.size(); ++tier)
+            if (const int column = columns->prizes[tier]; column >= 0)
+                row.prizes << PrizeFromText(int(tier), read.Text(column), choice.currency);
         if (problem.isEmpty())
             contents.rows << std::move(row);
         else
@@ -345,9 +360,13 @@ std::optional<ColumnChoice> ParseColumnChoice(const QString& columns, const QStr
         const qsizetype equals = item.indexOf(u'=');
         const QString value = (equals < 0 ? item : item.mid(equals + 1)).trimmed();
         if (equals < 0) {
+            if (list == &choice.prizes) {
+                *list << value;
+                continue;
+            }
             if (!list || value.isEmpty()) {
                 *error = Tr("\"%1\" in --columns names no part of the draw: give it as "
-                            "date=, main=, second=, bonus=, draw= or game=")
+                            "date=, main=, second=, bonus=, draw=, game=, prizes= or currency=")
                              .arg(item.trimmed());
                 return std::nullopt;
             }
@@ -359,7 +378,7 @@ std::optional<ColumnChoice> ParseColumnChoice(const QString& columns, const QStr
             *error = Tr("--columns gives %1 twice").arg(key);
             return std::nullopt;
         }
-        if (value.isEmpty()) {
+        if (value.isEmpty() && key != QLatin1String("prizes")) {
             *error = Tr("--columns gives no column for %1").arg(key);
             return std::nullopt;
         }
@@ -377,9 +396,19 @@ std::optional<ColumnChoice> ParseColumnChoice(const QString& columns, const QStr
             choice.draw = value;
         else if (key == QLatin1String("game"))
             choice.game = value;
-        else {
+        else if (key == QLatin1String("prizes"))
+            (list = &choice.prizes)->append(value);
+        else if (key == QLatin1String("currency")) {
+            choice.currency = CurrencyOfText(value);
+            if (choice.currency.isEmpty()) {
+                *error = Tr("--columns gives \"%1\" as the currency, which is not a currency's "
+                            "code such as EUR")
+                             .arg(value);
+                return std::nullopt;
+            }
+        } else {
             *error = Tr("--columns has no part \"%1\": it takes date, main, second, bonus, "
-                        "draw and game")
+                        "draw, game, prizes and currency")
                          .arg(key);
             return std::nullopt;
         }
@@ -406,6 +435,11 @@ QString ColumnsText(const ColumnChoice& choice) {
           std::pair{"game", &choice.game}})
         if (!value->isEmpty())
             parts << QLatin1String(key) + u'=' + *value;
+    // Last of the lists, as its empty entries run on to the end.
+    if (!choice.currency.isEmpty())
+        parts << QStringLiteral("currency=") + choice.currency;
+    if (!choice.prizes.isEmpty())
+        parts << QStringLiteral("prizes=") + choice.prizes.join(u',');
     return parts.join(u',');
 }
 

@@ -25,6 +25,10 @@ struct ColumnChoice {
     QString bonus;      // optional: empty for none
     QString draw;       // optional: the draw number
     QString game;       // optional: the game each row names, for a file of several
+    // Optional: the column of each tier's amount, in the order of the era's tiers; an empty
+    // entry for a tier the file gives none for. A range gives a run of tiers.
+    QStringList prizes;
+    QString currency; // of the amounts whose text names none ("EUR"); empty for none
 
     bool operator==(const ColumnChoice&) const = default;
 };
@@ -66,7 +70,8 @@ QString FirstLine(const QByteArray& bytes);
 ResultFileContents ReadWithColumns(const QByteArray& bytes, const ColumnChoice& choice);
 
 // The choice the terminal's options give: `columns` as "date=1,main=5-9,second=10-11,
-// bonus=12,draw=2,game=3" (a bare item after a key adds to that key: "main=5,6,7"),
+// bonus=12,draw=2,game=3,prizes=20,23,,29,currency=EUR" (a bare item after a key adds to
+// that key: "main=5,6,7"; an empty one among prizes skips a tier),
 // `delimiter` as ",", ";", "tab" (or its name, or empty to guess). Nullopt with the reason
 // for text that cannot be a choice.
 std::optional<ColumnChoice> ParseColumnChoice(const QString& columns, const QString& dateFormat,

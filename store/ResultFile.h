@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/CsvRows.h"
+#include "store/DrawPrizes.h"
 #include "store/TextEncoding.h"
 
 #include <QByteArray>
@@ -45,6 +46,7 @@ struct ResultRow {
     QList<int> extra;
     std::optional<int> bonus;
     QString game; // the family or game the row names, for files that hold several; else empty
+    QList<TierPrize> prizes; // what the file says each tier paid, where it says
 };
 
 struct RowProblem {

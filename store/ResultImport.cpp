@@ -330,6 +330,7 @@ std::optional<StoredDraw> DrawFromRow(const ResultRow& given, const QList<DrawEr
     draw.main = row.main;
     draw.extra = row.extra;
     draw.bonus = row.bonus;
+    draw.prizes = row.prizes;
     return draw;
 }
 

@@ -71,6 +71,16 @@ constexpr std::array Migrations = {
     "  PRIMARY KEY(ticket, draw_date, sequence)) WITHOUT ROWID;"
     "ALTER TABLE draws ADD COLUMN stored_at TEXT;"
     "CREATE INDEX draws_by_stored ON draws(stored_at);",
+    // 6: what each tier of a draw paid, where a file or the player said: an amount in
+    // hundredths of its currency, or (hundredths NULL) the reason it is not known. A shared
+    // tier's amount belongs to its draw, and goes with it.
+    "CREATE TABLE draw_prizes("
+    "  draw INTEGER NOT NULL REFERENCES draws(id) ON DELETE CASCADE,"
+    "  tier INTEGER NOT NULL,"
+    "  hundredths INTEGER,"
+    "  currency TEXT NOT NULL DEFAULT '',"
+    "  reason TEXT NOT NULL DEFAULT '',"
+    "  PRIMARY KEY(draw, tier)) WITHOUT ROWID;",
 };
 
 } // namespace

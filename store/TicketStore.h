@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DrawPrizes.h"
 #include "store/SqliteDatabase.h"
 
 #include <QDate>
@@ -27,6 +28,9 @@ struct StoredDraw {
     // When it was stored, to the millisecond; null for a draw stored before the store kept
     // the time. Each change stores its draws at one time, later than any stored before it.
     QDateTime stored;
+    // What its tiers paid, where a file or the player gave it. Stored with the draw; a draw
+    // read back from the store leaves it empty (Prizes() reads them by game).
+    QList<TierPrize> prizes;
 
     // The same numbers drawn (the source and the draw number may differ).
     bool SameResult(const StoredDraw& other) const;
@@ -115,6 +119,9 @@ public:
     // A game's draws between two dates (either may be null for an open end), oldest first.
     QList<StoredDraw> Draws(const QString& game, const QDate& from = {}, const QDate& to = {},
                             bool* ok = nullptr);
+    // The prizes stored with a game's draws, by date and sequence; each draw's in the order
+    // of its tiers.
+    QMap<DrawKey, QList<TierPrize>> Prizes(const QString& game, bool* ok = nullptr);
 
     // The new ticket's id, or nullopt when it could not be stored.
     std::optional<qint64> AddTicket(const StoredTicket& ticket);

@@ -26,7 +26,7 @@ QString TicketCount(qsizetype count) {
 // one run of them, found by a binary search.
 void AddWinsOfGame(const Game& game, const QString& id, std::optional<int> ownDays,
                    const QList<StoredTicket>& tickets, const QList<StoredDraw>& draws,
-                   TicketWins& found) {
+                   const QMap<DrawKey, QList<TierPrize>>& prizes, TicketWins& found) {
     const int claimDays = ownDays.value_or(game.claimDays);
     const TicketChecker checker(game, draws);
     const auto byDate = [](const StoredDraw& draw, const QDate& date) { return draw.date < date; };
@@ -54,6 +54,16 @@ void AddWinsOfGame(const Game& game, const QString& id, std::optional<int> ownDa
             win.sequence = at->sequence;
             win.tierIndex = *tier;
             win.tier = game.tiers[*tier];
+            // A fixed amount or a free play is the same in every draw; only what the game
+            // file leaves open is taken from the draw.
+            if (!win.tier.amount && !win.tier.freeTicket && !prizes.isEmpty()) {
+                const auto of = prizes.constFind({at->date, at->sequence});
+                if (of != prizes.cend())
+                    if (const TierPrize* prize = PrizeOfTier(*of, *tier)) {
+                        win.drawAmount = prize->amount;
+                        win.amountReason = prize->reason;
+                    }
+            }
             if (claimDays > 0)
                 win.claimBy = at->date.addDays(claimDays);
             win.ownPeriod = ownDays.has_value();
@@ -99,11 +109,16 @@ std::optional<TicketWins> CheckStoredTickets(TicketStore& store, const GameList&
             *error = Tr("the draws of %1 could not be read: %2").arg(it.key(), store.LastError());
             return std::nullopt;
         }
+        const QMap<DrawKey, QList<TierPrize>> prizes = store.Prizes(it.key(), &read);
+        if (!read) {
+            *error = Tr("the prizes of %1 could not be read: %2").arg(it.key(), store.LastError());
+            return std::nullopt;
+        }
         const QString family = entry->family.isEmpty() ? it.key() : entry->family;
         const auto ownDays = own.constFind(family);
         AddWinsOfGame(*entry->game, it.key(),
                       ownDays == own.cend() ? std::nullopt : std::optional<int>(*ownDays),
-                      it.value(), draws, found);
+                      it.value(), draws, prizes, found);
         QDateTime& newest = found.newestStored[it.key()];
         for (const StoredDraw& draw : draws)
             if (draw.stored.isValid() && (!newest.isValid() || draw.stored > newest))
@@ -146,6 +161,19 @@ QString PaysText(const GameTier& tier) {
     if (tier.shared)
         return Tr("prize shared, amount not known");
     return Tr("amount not known");
+}
+
+QString WinPaysText(const TicketWin& win) {
+    if (win.drawAmount)
+        return MoneyText(*win.drawAmount);
+    const QString pays = PaysText(win.tier);
+    if (win.amountReason.isEmpty() || win.tier.amount || win.tier.freeTicket)
+        return pays;
+    return Tr("%1 (%2)").arg(pays, win.amountReason);
+}
+
+std::optional<Money> WinAmount(const TicketWin& win) {
+    return win.tier.amount ? win.tier.amount : win.drawAmount;
 }
 
 QString WinDrawText(const QDate& date, int sequence) {
@@ -202,7 +230,7 @@ QString NewWinsSummary(const QList<TicketWin>& wins, const GameList& games, cons
         if (told.count({win.game, win.date, win.sequence, win.tierIndex}) != 0)
             continue;
         told.insert({win.game, win.date, win.sequence, win.tierIndex});
-        QString part = win.tier.text + QStringLiteral(", ") + PaysText(win.tier) +
+        QString part = win.tier.text + QStringLiteral(", ") + WinPaysText(win) +
                        Tr(", draw of %1 %2")
                            .arg(english.dayName(win.date.dayOfWeek(), QLocale::ShortFormat),
                                 dayText(win.date, today));

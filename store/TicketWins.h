@@ -21,6 +21,10 @@ struct TicketWin {
     int sequence = 0; // 0 for the main draw of the date
     int tierIndex = 0;
     GameTier tier;
+    // What the tier paid in this draw, where the file or the player gave it and the game file
+    // gives no fixed amount; else why it is not known, where that was stored.
+    std::optional<Money> drawAmount;
+    QString amountReason;
     QDate claimBy; // null where the claim period is not known
     // Whose rule claimBy follows: the era's claim rule ("UK National Lottery") where its
     // period differs by place; empty where the player's own period is used (ownPeriod).
@@ -86,8 +90,13 @@ QList<TicketWin> WinsToClaimSoon(const TicketWins& checked, const QDate& today,
 // "claim by 2027-07-08", "claimed", "claim period not known": a win's claim, for a list.
 QString ClaimText(const TicketWin& win);
 
-// What a win pays, in words: the amount, or why it is not known.
+// What a tier pays, in words: the amount, or why it is not known.
 QString PaysText(const GameTier& tier);
+// What a win pays, in words: its draw's amount where one is stored, else as its tier says,
+// with why a shared amount is not known where that was stored.
+QString WinPaysText(const TicketWin& win);
+// The amount a win pays, where it is known: its tier's fixed one or its draw's.
+std::optional<Money> WinAmount(const TicketWin& win);
 
 // "2027-01-09", or "2027-01-09, extra draw 1".
 QString WinDrawText(const QDate& date, int sequence);

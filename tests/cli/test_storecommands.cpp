@@ -417,6 +417,63 @@ private slots:
         QCOMPARE(QString::fromUtf8(outcome.out), out);
     }
 
+    // The French operator's file read through its columns, amounts and all: a shared tier
+    // won in a draw pays what the file says it paid, in every format; a tier nobody won in
+    // France or elsewhere says why its amount is not known.
+    void ticketsCheckPaysTheDrawsAmount_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("out");
+        QTest::addRow("text")
+            << "text"
+            << "Ticket 1  euromillions-2016  2025-06-06  5 + 1 Lucky Star: 2,737,810.60 EUR, "
+               "claim by 2025-12-03\n"
+               "Ticket 2  euromillions-2016  2025-06-06  5 + 2 Lucky Stars: prize shared, amount "
+               "not known (the file gives 0: nobody won the tier in this draw), claim by "
+               "2025-12-03\n"
+               "2 wins: 2 tickets checked.\n";
+        QTest::addRow("csv")
+            << "csv"
+            << "ticket,lottery,draw,sequence,tier,prize,amount,currency,claim_by,claimed\n"
+               "1,euromillions-2016,2025-06-06,0,5 + 1 Lucky Star,\"2,737,810.60 EUR\","
+               "2737810.60,EUR,2025-12-03,no\n"
+               "2,euromillions-2016,2025-06-06,0,5 + 2 Lucky Stars,\"prize shared, amount not "
+               "known (the file gives 0: nobody won the tier in this draw)\",,,2025-12-03,no\n";
+    }
+    void ticketsCheckPaysTheDrawsAmount() {
+        QFETCH(QString, format);
+        QFETCH(QString, out);
+        QTemporaryDir folder;
+        const QString database = folder.filePath(QStringLiteral("orvanta.db"));
+        QStringList prizes;
+        for (int rank = 1; rank <= 13; ++rank)
+            prizes << QStringLiteral("rapport_du_rang%1_Euro_Millions").arg(rank);
+        const Outcome imported =
+            Run({"results", "import", Fixture("real/fr-euromillions.csv"), "--lottery",
+                 "euromillions", "--delimiter", ";", "--columns",
+                 "date=date_de_tirage,main=boule_1-boule_5,second=etoile_1-etoile_2,currency=EUR,"
+                 "prizes=" +
+                     prizes.join(u',')},
+                database);
+        QCOMPARE(imported.err, QByteArray());
+        QCOMPARE(imported.status, 0);
+        for (const char* stars : {"2 5", "2 12"})
+            QCOMPARE(Run({"tickets", "add", "--lottery", "euromillions-2016", "20", "21", "29",
+                          "30", "35", "--extra", stars, "--from", "2025-06-06"},
+                         database)
+                         .status,
+                     0);
+        const Outcome outcome = Run({"tickets", "check", "--format", format}, database);
+        QCOMPARE(outcome.err, QByteArray());
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(QString::fromUtf8(outcome.out), out);
+        if (format != QLatin1String("text"))
+            return;
+        const Outcome json = Run({"tickets", "check", "--format", "json"}, database);
+        QVERIFY(json.out.contains("\"amount\": \"2737810.60\",\n      \"claim_by\""));
+        QVERIFY(json.out.contains(
+            "\"amount_not_known\": \"the file gives 0: nobody won the tier in this draw\""));
+    }
+
     // The wins of draws stored since the last check with --new, and claim marks: each step
     // runs on the store the steps before it left, in order.
     void newWinsAndClaims() {

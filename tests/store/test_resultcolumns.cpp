@@ -377,11 +377,25 @@ private slots:
             << " date = Draw Date , main=boule_1,boule_2, 7"
             << "iso"
             << "tab" << listed << "";
+        ColumnChoice paid;
+        paid.date = "3";
+        paid.main = {"6-10"};
+        paid.prizes = {"17", "", "23-24", ""};
+        paid.currency = "EUR";
+        QTest::addRow("prizes with a tier skipped, and a currency")
+            << "date=3,main=6-10,currency=eur,prizes=17,,23-24,"
+            << ""
+            << "" << paid << "";
+        QTest::addRow("unknown currency")
+            << "date=1,main=2,currency=euros"
+            << ""
+            << "" << ColumnChoice()
+            << R"(--columns gives "euros" as the currency, which is not a currency's code such as EUR)";
         QTest::addRow("unknown part")
             << "date=1,stars=3,main=2"
             << ""
             << "" << ColumnChoice()
-            << R"(--columns has no part "stars": it takes date, main, second, bonus, draw and game)";
+            << R"(--columns has no part "stars": it takes date, main, second, bonus, draw, game, prizes and currency)";
         QTest::addRow("part twice") << "date=1,main=2,date=3"
                                     << ""
                                     << "" << ColumnChoice() << "--columns gives date twice";
@@ -389,12 +403,12 @@ private slots:
             << "5,main=6,date=1"
             << ""
             << "" << ColumnChoice()
-            << R"("5" in --columns names no part of the draw: give it as date=, main=, second=, bonus=, draw= or game=)";
+            << R"("5" in --columns names no part of the draw: give it as date=, main=, second=, bonus=, draw=, game=, prizes= or currency=)";
         QTest::addRow("bare item after a single part")
             << "date=1,2,main=3"
             << ""
             << "" << ColumnChoice()
-            << R"("2" in --columns names no part of the draw: give it as date=, main=, second=, bonus=, draw= or game=)";
+            << R"("2" in --columns names no part of the draw: give it as date=, main=, second=, bonus=, draw=, game=, prizes= or currency=)";
         QTest::addRow("no date") << "main=2-6"
                                  << ""
                                  << "" << ColumnChoice()
@@ -436,6 +450,8 @@ private slots:
             QCOMPARE(choice->bonus, expected.bonus);
             QCOMPARE(choice->draw, expected.draw);
             QCOMPARE(choice->game, expected.game);
+            QCOMPARE(choice->prizes, expected.prizes);
+            QCOMPARE(choice->currency, expected.currency);
             // Written back as text, the choice reads back the same.
             const std::optional<ColumnChoice> again =
                 ParseColumnChoice(ColumnsText(*choice), choice->dateFormat,

@@ -415,7 +415,7 @@ private slots:
             TicketStore store;
             QVERIFY(store.Open(path));
         }
-        RunSql(path, "DROP TABLE claims; DROP INDEX draws_by_stored;"
+        RunSql(path, "DROP TABLE draw_prizes; DROP TABLE claims; DROP INDEX draws_by_stored;"
                      "ALTER TABLE draws DROP COLUMN stored_at;"
                      "INSERT INTO games VALUES('uk-lotto-2015');"
                      "INSERT INTO draws(game, draw_date, main, bonus, source) VALUES("
