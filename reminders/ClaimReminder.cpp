@@ -65,7 +65,7 @@ ReminderText ClaimReminderText(const QList<TicketWin>& wins, const GameList& gam
                                          : Tr("in %1 days").arg(left);
         lines << Tr("Ticket %1, %2: %3, %4, draw of %5; claim by %6 (%7)")
                      .arg(win.ticket)
-                     .arg(entry ? entry->title : win.game, win.tier.text, PaysText(win.tier),
+                     .arg(entry ? entry->title : win.game, win.tier.text, WinPaysText(win),
                           english.toString(win.date, QStringLiteral("ddd d MMM yyyy")),
                           english.toString(win.claimBy, QStringLiteral("d MMM yyyy")), when);
     }
