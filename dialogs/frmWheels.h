@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/BackgroundRun.h"
 #include "dialogs/GameChoice.h"
 #include "dialogs/WindowChoices.h"
 #include "picker/NumberPicker.h"
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -20,7 +20,6 @@ class GuaranteeEstimates;
 class NumberGridKeys;
 class SetChancesLabel;
 class QAbstractButton;
-class QThread;
 struct BudgetWheelResult;
 struct WheelProgress;
 struct WheelResult;
@@ -57,7 +56,7 @@ public:
 
     // The chosen numbers, ascending.
     QList<int> ChosenNumbers() const;
-    bool IsBuilding() const { return worker != nullptr; }
+    bool IsBuilding() const { return run.Running(); }
 
     void cboLottery_Click();
     void txtNumbers_Change();
@@ -98,7 +97,13 @@ private:
     // says what it costs itself.
     void UpdateEstimates();
     void ShowProgress(const WheelProgress& progress);
-    void BuildEnded();
+    // What a build hands back to the window: the wheel, and the budget's figures where the
+    // build had a count of tickets.
+    struct BuiltWheel {
+        std::shared_ptr<WheelResult> result;
+        std::shared_ptr<BudgetWheelResult> budget;
+    };
+    void BuildEnded(BuiltWheel&& made);
     void ShowTickets();
     void ShowChances();
     void StopBuild();
@@ -118,10 +123,6 @@ private:
     int timeLimit = 0;        // of the build on show
     QVariant wantedGuarantee; // the guarantee the player chose, kept while it is on offer
 
-    QThread* worker = nullptr;
-    std::atomic_bool cancel{false};
-    std::shared_ptr<WheelResult> pending;
-    std::shared_ptr<BudgetWheelResult> pendingBudget;
     bool buildingBudget = false;
     QList<int> builtOver;
     QString builtFor; // the game the wheel was built for, whatever is chosen since
@@ -134,4 +135,6 @@ private:
     std::optional<Game> builtGame;
     SetChancesLabel* chances = nullptr; // the exact chances of the wheel on show
     GuaranteeEstimates* estimates = nullptr;
+    // Last, so that it goes first: the search posts to the window until it has ended.
+    BackgroundRun run;
 };
