@@ -107,15 +107,7 @@ std::vector<NumberMask> AnnealAtSize(const WheelParams& params, const WheelTicke
             reached = true;
         run.AddMoves(annealer.Moves() - counted);
     };
-    if (threads == 1) {
-        work(0);
-    } else {
-        std::vector<std::thread> pool;
-        for (int i = 0; i < threads; ++i)
-            pool.emplace_back(work, i);
-        for (std::thread& thread : pool)
-            thread.join();
-    }
+    OnThreads(threads, work);
     return std::min_element(bests.begin(), bests.end(),
                             [](const Best& a, const Best& b) { return a.unmet < b.unmet; })
         ->masks;

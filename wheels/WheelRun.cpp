@@ -136,15 +136,7 @@ WheelTickets AnnealPart(const WheelParams& params, const WheelTickets& start, qi
         run.AddMoves(annealer.Moves() - counted);
     };
 
-    if (threads == 1) {
-        work(0);
-    } else {
-        std::vector<std::thread> pool;
-        for (int i = 0; i < threads; ++i)
-            pool.emplace_back(work, i);
-        for (std::thread& thread : pool)
-            thread.join();
-    }
+    OnThreads(threads, work);
     const auto smallest =
         std::min_element(bests.begin(), bests.end(), [](const ThreadBest& a, const ThreadBest& b) {
             return a.tickets.size() < b.tickets.size();
@@ -192,4 +184,16 @@ void Finish(WheelResult& result, const WheelOptions& options, SearchRun& run) {
     result.moves = run.Moves();
     result.seconds = run.Elapsed();
 }
+void OnThreads(int threads, const std::function<void(int index)>& work) {
+    if (threads <= 1) {
+        work(0);
+        return;
+    }
+    std::vector<std::thread> pool;
+    for (int i = 0; i < threads; ++i)
+        pool.emplace_back(work, i);
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
 } // namespace WheelSearchInternal

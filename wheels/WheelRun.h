@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 namespace WheelSearchInternal {
@@ -96,6 +97,10 @@ WheelTickets AnnealPart(const WheelParams& params, const WheelTickets& start, qi
 // The options of a search run inside another to make a start.
 WheelOptions SubSearchOptions(const WheelOptions& options, SearchRun& run, qint64 moves,
                               quint64 seed);
+
+// Runs `work(0)` .. `work(threads - 1)`, each on a thread of its own (one thread: on this
+// one), and returns once all have ended.
+void OnThreads(int threads, const std::function<void(int index)>& work);
 
 // Sorts the tickets, proves them (unless cancelled) and says why the search ended.
 void Finish(WheelResult& result, const WheelOptions& options, SearchRun& run);
