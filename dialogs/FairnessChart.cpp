@@ -1,4 +1,5 @@
 #include "dialogs/FairnessChart.h"
+#include "dialogs/ChartLook.h"
 
 #include "fairness/Statistics.h"
 #include "runtime/Fonts.h"
@@ -71,7 +72,6 @@ QWidget* Build(const Fairness::PoolCounts& pool, qint64 draws) {
     line->setPen(pen);
 
     auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
     QString title = tr("%1: %2 from %3-%4")
                         .arg(pool.title)
                         .arg(pool.pool.drawn)
@@ -85,11 +85,7 @@ QWidget* Build(const Fairness::PoolCounts& pool, qint64 draws) {
     chart->setTitleFont(titleFont);
     chart->addSeries(bars);
     chart->addSeries(line);
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->legend()->setFont(DesignFont(8.25));
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setBackgroundRoundness(0);
+    UseChartLook(chart);
 
     // Bars stand at 0, 1, 2...; the axis labels them with the numbers they count.
     auto* numbers = new QCategoryAxis;

@@ -1,4 +1,5 @@
 #include "dialogs/HistoryPanel.h"
+#include "dialogs/ChartLook.h"
 
 #include "runtime/Fonts.h"
 
@@ -98,17 +99,10 @@ QChartView* PoolChart(const PoolHistory& pool, int draws) {
     expected->setPen(pen);
 
     auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
+    UseChartLook(chart);
     chart->addSeries(band);
     chart->addSeries(bars);
     chart->addSeries(expected);
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->legend()->setFont(DesignFont(8.25));
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setBackgroundRoundness(0);
-    chart->setLocale(QLocale(QLocale::English));
-    chart->setLocalizeNumbers(true);
 
     // Bars stand at 0, 1, 2...; the axis labels them with the numbers they count.
     auto* numbers = new QCategoryAxis;

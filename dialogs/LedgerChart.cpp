@@ -1,4 +1,5 @@
 #include "dialogs/LedgerChart.h"
+#include "dialogs/ChartLook.h"
 
 #include "runtime/Fonts.h"
 
@@ -94,7 +95,6 @@ QChartView* Build(const QList<LedgerRow>& monthRows, const QString& currency) {
     QLineSeries* won = Line(tr("Won"), points.won, QColor(20, 120, 40));
 
     auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
     QString title = tr("Spent and won to date, in %1").arg(currency);
     for (const LedgerRow& row : monthRows) {
         if (row.PriceKnown() && row.currency != currency) {
@@ -106,14 +106,7 @@ QChartView* Build(const QList<LedgerRow>& monthRows, const QString& currency) {
     chart->setTitleFont(AxisTitleFont());
     chart->addSeries(spent);
     chart->addSeries(won);
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->legend()->setFont(DesignFont(8.25));
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setBackgroundRoundness(0);
-    // Amounts grouped in thousands, as the grid and the sentence write them.
-    chart->setLocale(QLocale(QLocale::English));
-    chart->setLocalizeNumbers(true);
+    UseChartLook(chart);
 
     auto* time = new QDateTimeAxis;
     time->setFormat(QStringLiteral("MMM yyyy"));
