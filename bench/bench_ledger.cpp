@@ -132,7 +132,7 @@ void PlainLedgerLoop(benchmark::State& state) {
                 const auto year = std::size_t(years[draw]);
                 const int matched = (ticket & mains[draw]).Count();
                 const qint64 amount =
-                    amounts[std::size_t(matched * 2 + ((ticket & bonuses[draw]).Any() ? 1 : 0))];
+                    amounts[std::size_t(matched * 2 + ((ticket & bonuses[draw]).Empty() ? 0 : 1))];
                 ++plays[year];
                 wins[year] += amount != 0 ? 1 : 0;
                 unknown[year] += amount < 0 ? 1 : 0;
