@@ -11,6 +11,7 @@
 #include "dialogs/TicketWinsModel.h"
 #include "dialogs/frmGameProblems.h"
 #include "dialogs/frmImportColumns.h"
+#include "dialogs/frmLedger.h"
 #include "promo/modCommon_Internet.h"
 #include "quickpicks/QuickFormat.h"
 #include "runtime/Fonts.h"
@@ -110,6 +111,7 @@ frmMyTickets::frmMyTickets(const QString& databasePath, std::optional<GameList> 
     connect(ui->cmdRemoveDraw, &QPushButton::clicked, this, &frmMyTickets::cmdRemoveDraw_Click);
     connect(ui->tabViews, &QTabWidget::currentChanged, this, &frmMyTickets::ShowStoreState);
     connect(ui->cmdImports, &QPushButton::clicked, this, &frmMyTickets::cmdImports_Click);
+    connect(ui->cmdLedger, &QPushButton::clicked, this, &frmMyTickets::cmdLedger_Click);
     connect(ui->cmdExport, &QPushButton::clicked, this, &frmMyTickets::cmdExport_Click);
     connect(ui->cmdHelp, &QPushButton::clicked, this, &frmMyTickets::cmdHelp_Click);
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmMyTickets::cmdPrint_Click);
@@ -417,6 +419,13 @@ void frmMyTickets::cmdExport_Click() {
     if (path.isEmpty())
         return;
     SaveChosenFile(path, ChecksCsv(), Tr("checks"), windowTitle());
+}
+
+void frmMyTickets::cmdLedger_Click() {
+    // The ledger reads the same store through a connection of its own, so it sees what this
+    // window stored a moment ago; both only read while it is open.
+    frmLedger ledger(store.Path(), games, this);
+    ledger.exec();
 }
 
 void frmMyTickets::cmdHelp_Click() {

@@ -68,6 +68,7 @@ public:
     void cmdExport_Click();
     void cmdRemoveDraw_Click();
     void cmdImports_Click();
+    void cmdLedger_Click();
     void cmdHelp_Click();
     void cmdPrint_Click();
     void chkWinnersOnly_Click();

@@ -4,6 +4,7 @@
 #include "dialogs/BackgroundRun.h"
 #include "dialogs/CheckedTickets.h"
 #include "dialogs/SetChancesLabel.h"
+#include "dialogs/frmLedger.h"
 #include "dialogs/frmMyTickets.h"
 #include "games/BuiltInGames.h"
 #include "games/GameFolders.h"
@@ -524,6 +525,32 @@ private slots:
         QVERIFY2(verdict.contains("consistent with a fair draw") || verdict.contains("suspicious"),
                  qPrintable(verdict));
     }
+    // Ledger opens the ledger modally on the window's own store and games: the tickets stored
+    // here are the ones it adds up, a ticket typed a moment ago among them.
+    void ledgerOpensOnTheSameStore() {
+        frmMyTickets window(database, TestGames());
+        TypedTicket typed;
+        typed.main = QStringLiteral("1 2 3 4 5 6");
+        typed.firstDate = QStringLiteral("2024-06-15");
+        QVERIFY(window.AddTypedTicket(QStringLiteral("uk-lotto-2015"), typed));
+        QStringList lotteries;
+        QStringList tickets;
+        bool modal = false;
+        TestSupport::CloseNextModal([&](QWidget* shown) {
+            modal = qobject_cast<frmLedger*>(shown) != nullptr;
+            const auto* grid = shown->findChild<QTableWidget*>(QStringLiteral("grdLedger"));
+            for (int row = 0; grid != nullptr && row < grid->rowCount(); ++row) {
+                lotteries << grid->item(row, frmLedger::colLottery)->text();
+                tickets << grid->item(row, frmLedger::colTickets)->text();
+            }
+        });
+        window.cmdLedger_Click();
+        QVERIFY(modal);
+        const qsizetype lotto = lotteries.indexOf(QStringLiteral("UK: Lotto"));
+        QVERIFY2(lotto >= 0, qPrintable(lotteries.join(u',')));
+        QCOMPARE(tickets[lotto], QStringLiteral("2"));
+    }
+
     // An import runs on a worker thread: held at its first report of progress, the window
     // shows the progress bar and Cancel, and what writes to the store waits. Cancel, or
     // closing the window, keeps nothing of the file; let go, the file's draws are stored
@@ -693,11 +720,12 @@ private slots:
         window.show();
         window.activateWindow(); // no window manager under a bare X server
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const QStringList order = {
-            "chkUpdateOnOpen", "chkWinnersOnly",   "qt_tabwidget_tabbar", "grdChecks",  "tblWins",
-            "cmdAddTicket",    "cmdEnterDraw",     "cmdImport",           "cmdDelete",  "cmdExport",
-            "cmdPrint",        "cmdUpdateResults", "cmdRemoveDraw",       "cmdImports", "cmdHelp",
-            "cmdClose",        "cboGame"};
+        const QStringList order = {"chkUpdateOnOpen", "chkWinnersOnly", "qt_tabwidget_tabbar",
+                                   "grdChecks",       "tblWins",        "cmdAddTicket",
+                                   "cmdEnterDraw",    "cmdImport",      "cmdDelete",
+                                   "cmdExport",       "cmdPrint",       "cmdUpdateResults",
+                                   "cmdRemoveDraw",   "cmdImports",     "cmdLedger",
+                                   "cmdHelp",         "cmdClose",       "cboGame"};
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboGame"));
         for (const QString& next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
