@@ -6,6 +6,7 @@
 #include "dialogs/ChooseSaveFile.h"
 #include "dialogs/DrawTicketsModel.h"
 #include "dialogs/GameChoice.h"
+#include "dialogs/HistoryPanel.h"
 #include "dialogs/ResultUpdatePanel.h"
 #include "dialogs/SetChancesLabel.h"
 #include "dialogs/TicketWinsModel.h"
@@ -17,7 +18,6 @@
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
 #include "runtime/WindowLook.h"
-#include "store/HistoryStats.h"
 #include "store/ResultFamilies.h"
 
 #include <QCheckBox>
@@ -45,21 +45,6 @@ constexpr int kRowsMeasured = 200;
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("frmMyTickets", text);
-}
-
-// A number cell that sorts by its value, not by its text.
-QTableWidgetItem* NumberCell(qint64 value) {
-    auto* item = new QTableWidgetItem;
-    item->setData(Qt::DisplayRole, value);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
-QTableWidgetItem* Cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
 }
 
 QString Plural(int count, const char* one, const char* many) {
@@ -128,6 +113,10 @@ frmMyTickets::frmMyTickets(const QString& databasePath, std::optional<GameList> 
 
     FillGameList();
     store.Open(databasePath);
+    // Made once the store is open, and empty until its tab is first shown.
+    history = new HistoryPanel(store, games, {}, ui->tabHistory);
+    ui->layHistory->addWidget(history);
+    connect(ui->tabViews, &QTabWidget::currentChanged, this, &frmMyTickets::ShowHistoryIfSeen);
     RefileStore();
     ShowStoreState();
     ShowImportRunning(false);
@@ -181,8 +170,8 @@ void frmMyTickets::ApplyDesignLook() {
     UseClassicFrames(this);
     // The tab bar, not the tab widget, takes the focus, so it carries the name.
     ui->tabViews->tabBar()->setAccessibleName(ui->tabViews->accessibleName());
-    for (QTableView* grid : {static_cast<QTableView*>(ui->grdChecks), ui->tblWins, ui->tblDraws,
-                             ui->tblDrawTickets, static_cast<QTableView*>(ui->grdHistory)}) {
+    for (QTableView* grid :
+         {static_cast<QTableView*>(ui->grdChecks), ui->tblWins, ui->tblDraws, ui->tblDrawTickets}) {
         grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); }"));
         grid->horizontalHeader()->setFixedHeight(kRowHeight + 4);
         grid->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
@@ -193,13 +182,10 @@ void frmMyTickets::ApplyDesignLook() {
     }
     ui->grdChecks->setSortingEnabled(true);
     ui->grdChecks->sortByColumn(TicketWinsModel::colTicket, Qt::AscendingOrder);
-    ui->grdHistory->setSortingEnabled(true);
     ui->splTickets->setStretchFactor(0, 3);
     ui->splTickets->setStretchFactor(1, 1);
     ui->splByDraw->setStretchFactor(0, 2);
     ui->splByDraw->setStretchFactor(1, 1);
-    ui->grdHistory->setColumnCount(3);
-    ui->grdHistory->setHorizontalHeaderLabels({Tr("Pool"), Tr("Number"), Tr("Times drawn")});
 }
 
 void frmMyTickets::FillGameList() {
@@ -331,42 +317,15 @@ void frmMyTickets::FitColumns() {
 }
 
 void frmMyTickets::ShowHistory() {
-    QTableWidget* grid = ui->grdHistory;
-    grid->setSortingEnabled(false);
-    grid->setRowCount(0);
-    const Game* game = FindGame(ChosenKey());
-    if (!store.CanRead()) {
-        ui->lblVerdict->setText(store.Message());
+    historyStale = true;
+    ShowHistoryIfSeen();
+}
+
+void frmMyTickets::ShowHistoryIfSeen() {
+    if (!historyStale || ui->tabViews->currentWidget() != ui->tabHistory)
         return;
-    }
-    if (game == nullptr) {
-        ui->lblVerdict->setText(Tr("Choose a game to see how often each of its numbers was "
-                                   "drawn."));
-        return;
-    }
-    const HistoryStats stats = CountHistory(*game, store.Draws(game->id));
-    if (stats.draws == 0) {
-        ui->lblVerdict->setText(Tr("No draws of %1 are stored yet.").arg(game->Title()));
-        return;
-    }
-    QStringList verdicts;
-    verdicts << Plural(stats.draws, "1 draw counted.", "%1 draws counted.");
-    const auto addPool = [grid, &verdicts](const PoolHistory& pool) {
-        for (qsizetype i = 0; i < pool.counts.size(); ++i) {
-            const int row = grid->rowCount();
-            grid->insertRow(row);
-            grid->setItem(row, 0, Cell(pool.title));
-            grid->setItem(row, 1, NumberCell(pool.lowest + i));
-            grid->setItem(row, 2, NumberCell(pool.counts[i]));
-        }
-        verdicts << Tr("%1: %2.").arg(pool.title, pool.Verdict());
-    };
-    addPool(stats.main);
-    if (stats.extra)
-        addPool(*stats.extra);
-    grid->setSortingEnabled(true);
-    grid->resizeColumnsToContents();
-    ui->lblVerdict->setText(verdicts.join(QLatin1Char(' ')));
+    historyStale = false;
+    history->SetGame(ChosenKey());
 }
 
 void frmMyTickets::cboGame_Click() {

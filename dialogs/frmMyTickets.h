@@ -18,6 +18,7 @@
 class BackgroundRun;
 class DrawListModel;
 class DrawTicketsModel;
+class HistoryPanel;
 class QComboBox;
 class QPrinter;
 class ResultUpdatePanel;
@@ -79,6 +80,7 @@ public:
     bool PrintToPdf(const QString& path);
     // The chances of the tickets of the draw chosen in the By draw tab.
     SetChancesLabel* DrawChances() const { return drawChances; }
+    HistoryPanel* History() const { return history; }
 
     // "Update Results", its setting and its progress; the setting is kept in the settings
     // file `files` names (the program's own unless a test gives another).
@@ -113,7 +115,10 @@ private:
     void ShowDetails();
     void ShowDrawTickets();
     void FitColumns();
+    // The History tab follows the game chosen and the draws stored; it is drawn again only
+    // when shown, so a change elsewhere costs no chart the player is not looking at.
     void ShowHistory();
+    void ShowHistoryIfSeen();
     void Print(QPrinter& printer);
     // Imports a file of a known layout on the worker thread; the rest of the import is the
     // column-choice path, on this thread.
@@ -149,4 +154,6 @@ private:
     DrawTicketsModel* drawTickets = nullptr;
     SetChancesLabel* drawChances = nullptr;
     BackgroundRun* importRun = nullptr;
+    HistoryPanel* history = nullptr;
+    bool historyStale = true;
 };

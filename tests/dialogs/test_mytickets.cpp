@@ -3,12 +3,14 @@
 #include "catalogue/modORV.h"
 #include "dialogs/BackgroundRun.h"
 #include "dialogs/CheckedTickets.h"
+#include "dialogs/HistoryPanel.h"
 #include "dialogs/SetChancesLabel.h"
 #include "dialogs/frmLedger.h"
 #include "dialogs/frmMyTickets.h"
 #include "games/BuiltInGames.h"
 #include "games/GameFolders.h"
 
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -509,22 +511,43 @@ private slots:
         QVERIFY2(report.contains("Line 3: 60 is outside"), qPrintable(report));
     }
 
-    // The history of a game: one row per number of each pool with its count, and the
-    // verdict of the chi-square test below.
-    void historyCountsTheNumbers() {
+    // The History tab counts the chosen game's numbers, follows the game list, and counts
+    // again when a draw is typed; the window opens big enough for its chart and still fits a
+    // 1280x1024 screen.
+    void historyFollowsTheGameAndTheDraws() {
         frmMyTickets window(database, TestGames());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.width() <= 1280 && window.height() <= 1024);
+        window.findChild<QTabWidget*>(QStringLiteral("tabViews"))->setCurrentIndex(2);
+        QVERIFY(window.History()->width() >= 765 && window.History()->height() >= 356);
+        const auto counted = [&window] {
+            const auto* grid = window.History()->findChild<QTableWidget*>("grdHistory");
+            qint64 sum = 0;
+            for (int row = 0; row < grid->rowCount(); ++row)
+                sum += grid->item(row, HistoryPanel::colTimes)->text().toLongLong();
+            return std::pair{grid->rowCount(), sum};
+        };
+        const auto verdict = [&window] {
+            return window.History()->findChild<QLabel*>("lblVerdict")->text();
+        };
+        QVERIFY2(verdict().startsWith("Choose a game"), qPrintable(verdict()));
+
         ChooseGame(window, QStringLiteral("powerball-2015"));
-        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdHistory"));
-        QCOMPARE(grid->rowCount(), 69 + 26);
-        int counted = 0;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            counted += grid->item(row, 2)->data(Qt::DisplayRole).toInt();
-        QCOMPARE(counted, 6);
-        const QString verdict = window.findChild<QLabel*>(QStringLiteral("lblVerdict"))->text();
-        QVERIFY2(verdict.startsWith("1 draw counted."), qPrintable(verdict));
-        QVERIFY2(verdict.contains("consistent with a fair draw") || verdict.contains("suspicious"),
-                 qPrintable(verdict));
+        QCOMPARE(window.History()->GameKey(), QStringLiteral("powerball-2015"));
+        QCOMPARE(counted(), std::pair(69 + 26, qint64(6)));
+        QVERIFY2(verdict().startsWith("1 draw counted."), qPrintable(verdict()));
+        QVERIFY(!window.History()->findChildren<QChartView*>().isEmpty());
+
+        QVERIFY(window.AddTypedDraw(QStringLiteral("powerball-2015"),
+                                    {"2023-08-02", "1 2 3 4 5", "6", ""}));
+        QCOMPARE(counted(), std::pair(69 + 26, qint64(12)));
+        QVERIFY2(verdict().startsWith("2 draws counted."), qPrintable(verdict()));
+
+        ChooseGame(window, QStringLiteral("uk-lotto-2015"));
+        QCOMPARE(counted().second, qint64(12));
     }
+
     // Ledger opens the ledger modally on the window's own store and games: the tickets stored
     // here are the ones it adds up, a ticket typed a moment ago among them.
     void ledgerOpensOnTheSameStore() {
