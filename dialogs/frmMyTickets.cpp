@@ -87,6 +87,8 @@ frmMyTickets::frmMyTickets(const QString& databasePath, std::optional<GameList> 
                                             Tr("Result files (*.csv *.txt);;All files (*)"));
     };
     columnAsker = &frmImportColumns::Ask;
+    settingsFiles = &CurrentSettingsFiles;
+    claimDaysAsker = &frmMyTickets::AskClaimDays;
 
     connect(ui->cboGame, &QComboBox::activated, this, &frmMyTickets::cboGame_Click);
     connect(ui->cmdAddTicket, &QPushButton::clicked, this, &frmMyTickets::cmdAddTicket_Click);
@@ -101,6 +103,11 @@ frmMyTickets::frmMyTickets(const QString& databasePath, std::optional<GameList> 
     connect(ui->cmdHelp, &QPushButton::clicked, this, &frmMyTickets::cmdHelp_Click);
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmMyTickets::cmdPrint_Click);
     connect(ui->chkWinnersOnly, &QCheckBox::clicked, this, &frmMyTickets::chkWinnersOnly_Click);
+    connect(ui->chkToClaim, &QCheckBox::clicked, this, &frmMyTickets::chkToClaim_Click);
+    connect(ui->cmdMarkClaimed, &QPushButton::clicked, this, &frmMyTickets::cmdMarkClaimed_Click);
+    connect(ui->cmdClaimDays, &QPushButton::clicked, this, &frmMyTickets::cmdClaimDays_Click);
+    connect(ui->tblWins->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &frmMyTickets::ShowClaimButton);
     connect(ui->grdChecks->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &frmMyTickets::ShowDetails);
     connect(ui->tblDraws->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -147,8 +154,11 @@ void frmMyTickets::AddResultUpdates() {
     setTabOrder(resultUpdates->OnOpenSetting(), ui->chkWinnersOnly);
     connect(resultUpdates, &ResultUpdatePanel::Finished, this,
             [this](const QList<SourceOutcome>& outcomes) {
+                const QDateTime seen = check ? check->NewestStored() : QDateTime();
                 ShowChecks();
                 ShowHistory();
+                if (check)
+                    ShowNewWins(check->WinsStoredAfter(seen));
                 bool failed = false;
                 for (const SourceOutcome& outcome : outcomes)
                     failed = failed || outcome.status == SourceOutcome::Status::Failed;
@@ -160,7 +170,10 @@ void frmMyTickets::AddResultUpdates() {
 }
 
 void frmMyTickets::SetSettingsFiles(std::function<SettingsFiles()> files) {
+    settingsFiles = files;
     resultUpdates->SetChoices(WindowChoices(QStringLiteral("My Tickets"), std::move(files)));
+    // The claim-by dates follow the player's periods in the file now named.
+    ShowChecks();
 }
 
 frmMyTickets::~frmMyTickets() = default;
@@ -168,6 +181,8 @@ frmMyTickets::~frmMyTickets() = default;
 void frmMyTickets::ApplyDesignLook() {
     setFont(DesignFont(8.25));
     UseClassicFrames(this);
+    UseNoticeColours();
+    ui->lblNewWins->hide();
     // The tab bar, not the tab widget, takes the focus, so it carries the name.
     ui->tabViews->tabBar()->setAccessibleName(ui->tabViews->accessibleName());
     for (QTableView* grid :
@@ -237,21 +252,24 @@ void frmMyTickets::ShowChecks() {
         ApplyCheck(nullptr);
         return;
     }
-    ApplyCheck(
-        std::make_shared<const CheckedTickets>(CheckTickets(store, games, QDate::currentDate())));
+    ApplyCheck(std::make_shared<const CheckedTickets>(
+        CheckTickets(store, games, QDate::currentDate(), OwnClaimPeriods())));
 }
 
 void frmMyTickets::ApplyCheck(std::shared_ptr<const CheckedTickets> checked) {
     check = std::move(checked);
     details->Show(nullptr, -1);
     ticketModel->SetCheck(check);
+    ShowToClaim();
     ShowFiltered();
 }
 
 void frmMyTickets::ShowFiltered() {
     const QString game = ChosenKey();
     const bool winnersOnly = ui->chkWinnersOnly->isChecked();
-    shownTickets->SetFilter(game, winnersOnly);
+    shownTickets->SetFilter(game, winnersOnly,
+                            ui->chkToClaim->isChecked() ? std::optional(ticketsToClaim)
+                                                        : std::nullopt);
     drawList->Show(check, game, winnersOnly);
     ShowDetails();
     ShowDrawTickets();
@@ -296,6 +314,7 @@ void frmMyTickets::ShowDetails() {
     const QModelIndex current = ui->grdChecks->currentIndex();
     details->Show(check, current.isValid() ? shownTickets->mapToSource(current).row() : -1);
     ui->tblWins->resizeColumnsToContents();
+    ShowClaimButton();
 }
 
 void frmMyTickets::ShowDrawTickets() {

@@ -9,6 +9,7 @@
 #include "store/TypedEntry.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -56,6 +57,22 @@ public:
     using ColumnAsker = std::function<std::optional<ColumnChoice>(const QByteArray& bytes)>;
     void SetColumnAsker(ColumnAsker asker) { columnAsker = std::move(asker); }
 
+    // The player's own claim period for a lottery, asked with what its game file says;
+    // false cancels, and `days` nullopt goes back to the game file's period.
+    struct ClaimDaysQuestion {
+        QString family;
+        QString title;    // the lottery, in words
+        int fileDays = 0; // the game file's period; 0 where it publishes none
+        QString fileRule; // whose rule that is, where it differs by place
+        std::optional<int> own;
+    };
+    using ClaimDaysAsker = std::function<bool(QWidget* parent, const ClaimDaysQuestion& question,
+                                              std::optional<int>& days)>;
+    void SetClaimDaysAsker(ClaimDaysAsker asker) { claimDaysAsker = std::move(asker); }
+    // The window's own question: a spin box of days, its lowest value the game file's period.
+    static bool AskClaimDays(QWidget* parent, const ClaimDaysQuestion& question,
+                             std::optional<int>& days);
+
     // Stores a typed ticket or draw for the game with that key; a refusal is told in a
     // message box and nothing is stored. The entry windows end here.
     bool AddTypedTicket(const QString& gameKey, const TypedTicket& typed);
@@ -73,6 +90,9 @@ public:
     void cmdHelp_Click();
     void cmdPrint_Click();
     void chkWinnersOnly_Click();
+    void chkToClaim_Click();
+    void cmdMarkClaimed_Click();
+    void cmdClaimDays_Click();
 
     // The import under way, if any; tests hold it at a step through its seam.
     BackgroundRun* ImportRun() const { return importRun; }
@@ -82,8 +102,9 @@ public:
     SetChancesLabel* DrawChances() const { return drawChances; }
     HistoryPanel* History() const { return history; }
 
-    // "Update Results", its setting and its progress; the setting is kept in the settings
-    // file `files` names (the program's own unless a test gives another).
+    // "Update Results", its setting and its progress, and the player's own claim periods;
+    // they are kept in the settings file `files` names (the program's own unless a test
+    // gives another).
     ResultUpdatePanel* ResultUpdates() const { return resultUpdates; }
     void SetSettingsFiles(std::function<SettingsFiles()> files);
 
@@ -96,6 +117,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ApplyDesignLook();
@@ -112,6 +134,16 @@ private:
     // Shows a check made here or by a worker; the views below only filter it.
     void ApplyCheck(std::shared_ptr<const CheckedTickets> checked);
     void ShowFiltered();
+    // The player's own claim periods, from the settings file the window was given.
+    ClaimPeriods OwnClaimPeriods() const;
+    // "Mark Claimed" or its undo, as the chosen win stands.
+    void ShowClaimButton();
+    // The line at the top naming the wins to claim within the reminder's days, and the
+    // choice of showing only their tickets.
+    void ShowToClaim();
+    void UseNoticeColours();
+    // After an import or an update: the wins in the draws it stored, told at the top.
+    void ShowNewWins(const QList<TicketWin>& wins);
     void ShowDetails();
     void ShowDrawTickets();
     void FitColumns();
@@ -155,5 +187,8 @@ private:
     SetChancesLabel* drawChances = nullptr;
     BackgroundRun* importRun = nullptr;
     HistoryPanel* history = nullptr;
+    std::function<SettingsFiles()> settingsFiles;
+    ClaimDaysAsker claimDaysAsker;
+    QSet<qint64> ticketsToClaim; // with a win to claim soon
     bool historyStale = true;
 };

@@ -5,10 +5,12 @@
 #include "dialogs/CheckedTickets.h"
 #include "dialogs/HistoryPanel.h"
 #include "dialogs/SetChancesLabel.h"
+#include "dialogs/TicketWinsModel.h"
 #include "dialogs/frmLedger.h"
 #include "dialogs/frmMyTickets.h"
 #include "games/BuiltInGames.h"
 #include "games/GameFolders.h"
+#include "settings/ClaimPeriodSettings.h"
 
 #include <QChartView>
 #include <QCheckBox>
@@ -180,29 +182,46 @@ private slots:
     // The sums of one ticket, with an extra draw held on 2024-06-12 beside the main one: an
     // extra draw is checked but costs no play; a free ticket counts at the price of a play
     // and fixed amounts add up; a shared prize is counted as of unknown amount; the claim-by
-    // date is the nearest still ahead, or the last passed once none is.
+    // date is the nearest still ahead of the wins not claimed, or the last passed once none
+    // is, by the player's own period where one is set.
     void checkSumsMoneyAndClaims_data() {
         QTest::addColumn<QList<int>>("main");
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QDate>("today");
+        QTest::addColumn<QList<QDate>>("claimed"); // main draws whose win is marked claimed
+        QTest::addColumn<int>("ownDays");          // 0: the game file's period
         QTest::addColumn<QString>(
             "expected"); // draws checked | plays | wins | best | won | cost | claim
         const QDate first(2024, 6, 12);
         QTest::addRow("extra draw checked, not paid")
-            << QList<int>{13, 40, 20, 21, 22, 23} << first << QDate(2024, 6, 20)
-            << "3 | 2 | 2 | Match 3 (£30) | 32.00 GBP | 4.00 GBP | 2024-12-09";
+            << QList<int>{13, 40, 20, 21, 22, 23} << first << QDate(2024, 6, 20) << QList<QDate>{}
+            << 0 << "3 | 2 | 2 | Match 3 (£30) | 32.00 GBP | 4.00 GBP | 2024-12-09";
         QTest::addRow("the nearest claim still ahead")
-            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10)
+            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10) << QList<QDate>{} << 0
             << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-12-12";
         QTest::addRow("a shared prize, every claim passed")
             << QList<int>{1, 2, 3, 4, 5, 6} << QDate(2024, 6, 15) << QDate(2025, 1, 1)
+            << QList<QDate>{} << 0
             << "1 | 1 | 1 | Match 6 (Jackpot) | 1 of unknown amount | 2.00 GBP | "
                "passed on 2024-12-12";
+        QTest::addRow("the claimed win left out of the nearest")
+            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10)
+            << QList<QDate>{{2024, 6, 15}} << 0
+            << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | passed on 2024-12-09";
+        QTest::addRow("every win claimed")
+            << QList<int>{1, 2, 3, 4, 5, 6} << QDate(2024, 6, 15) << QDate(2024, 6, 20)
+            << QList<QDate>{{2024, 6, 15}} << 0
+            << "1 | 1 | 1 | Match 6 (Jackpot) | 1 of unknown amount | 2.00 GBP | claimed";
+        QTest::addRow("the player's own period")
+            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 6, 20) << QList<QDate>{} << 30
+            << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-07-12";
     }
     void checkSumsMoneyAndClaims() {
         QFETCH(QList<int>, main);
         QFETCH(QDate, first);
         QFETCH(QDate, today);
+        QFETCH(QList<QDate>, claimed);
+        QFETCH(int, ownDays);
         QFETCH(QString, expected);
         const QString lotto = QStringLiteral("uk-lotto-2015");
         TicketStore store;
@@ -217,7 +236,13 @@ private slots:
                 id = ticket.id;
         if (id == 0)
             id = *store.AddTicket(MakeTicket(lotto, main, {}, first, {2024, 6, 15}));
-        const CheckedTickets checked = CheckTickets(store, TestGames(), today);
+        for (const QDate& date : claimed)
+            QVERIFY(store.SetClaimed(id, date, 0, true));
+        const GameList games = TestGames();
+        ClaimPeriods own;
+        if (ownDays > 0)
+            own.insert(ClaimFamily(games, lotto), ownDays);
+        const CheckedTickets checked = CheckTickets(store, games, today, own);
         QVERIFY(checked.error.isEmpty());
         const auto row = std::find_if(checked.rows.cbegin(), checked.rows.cend(),
                                       [id](const TicketRow& r) { return r.ticket.id == id; });
@@ -239,14 +264,95 @@ private slots:
         QCOMPARE(Rows(wins), 1);
         QCOMPARE(RowText(wins, 0), QStringLiteral("2023-07-31 | 2, 11, 48, 58, 65 + 13 | "
                                                   "3 + Powerball ($100) | 100.00 USD | "
-                                                  "2024-07-30"));
+                                                  "claim by 2024-07-30"));
         grid->selectRow(TicketRowOf(grid, "13, 40, 20, 21, 22, 23"));
         QCOMPARE(Rows(wins), 1);
         QCOMPARE(RowText(wins, 0), QStringLiteral("2024-06-12 | 59, 40, 13, 42, 41, 51; bonus 5 | "
                                                   "Match 2 (Free Lotto Lucky Dip) | "
-                                                  "a free ticket | 2024-12-09"));
+                                                  "a free ticket | claim by 2024-12-09"));
         grid->selectRow(TicketRowOf(grid, "1, 2, 3"));
         QCOMPARE(Rows(wins), 0);
+    }
+
+    // Mark Claimed marks the chosen win in the store and toggles back: the win's claim, the
+    // ticket's Claim by and the button follow at once, and the mark outlives the window.
+    void markClaimedToggles() {
+        const auto claims = [this] {
+            TicketStore store;
+            return store.Open(database) ? store.Claims().size() : qsizetype(-1);
+        };
+        const QString numbers = QStringLiteral("2, 11, 48, 1, 3 + 13");
+        const auto chooseWin = [&numbers](frmMyTickets& window) {
+            QTableView* grid = Grid(window, "grdChecks");
+            grid->selectRow(TicketRowOf(grid, numbers));
+            Grid(window, "tblWins")->selectRow(0);
+        };
+        const auto shown = [&numbers](const frmMyTickets& window) {
+            const QTableView* grid = Grid(window, "grdChecks");
+            return QStringList{Text(Grid(window, "tblWins"), 0, TicketDetailsModel::colClaimBy),
+                               Text(grid, TicketRowOf(grid, numbers), TicketWinsModel::colClaimBy),
+                               DialogTest::Button(window, "cmdMarkClaimed")->text()};
+        };
+        {
+            frmMyTickets window(database, TestGames());
+            chooseWin(window);
+            QCOMPARE(shown(window),
+                     QStringList({"claim by 2024-07-30", "passed on 2024-07-30", "Mar&k Claimed"}));
+            window.cmdMarkClaimed_Click();
+            QCOMPARE(shown(window), QStringList({"claimed", "claimed", "Mar&k Not Claimed"}));
+            QCOMPARE(claims(), 1);
+        }
+        frmMyTickets window(database, TestGames());
+        chooseWin(window);
+        QCOMPARE(shown(window), QStringList({"claimed", "claimed", "Mar&k Not Claimed"}));
+        window.cmdMarkClaimed_Click();
+        QCOMPARE(shown(window),
+                 QStringList({"claim by 2024-07-30", "passed on 2024-07-30", "Mar&k Claimed"}));
+        QCOMPARE(claims(), 0);
+    }
+
+    // Claim Days sets the player's own period for the chosen ticket's lottery, kept in the
+    // settings file, and every claim-by date of it follows; none goes back to the game
+    // file's, and Cancel changes nothing.
+    void claimDaysSetTheOwnPeriod_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("days"); // 0: none of the player's own
+        QTest::addColumn<QString>("claim");
+        QTest::addRow("30 days") << true << 30 << "passed on 2024-07-12";
+        QTest::addRow("the longest") << true << 3650 << "2034-06-10";
+        QTest::addRow("back to the game file's") << true << 0 << "passed on 2024-12-09";
+        QTest::addRow("cancelled, the 90 days stand") << false << 30 << "passed on 2024-09-10";
+    }
+    void claimDaysSetTheOwnPeriod() {
+        QFETCH(bool, answered);
+        QFETCH(int, days);
+        QFETCH(QString, claim);
+        const QString ini = folder.filePath(QStringLiteral("%1.ini").arg(QTest::currentDataTag()));
+        QFile::remove(ini);
+        // A period already set, to see it offered and replaced.
+        QVERIFY(ClaimPeriodSettings::SetOwnDays(QStringLiteral("uk-lotto"), 90, ini));
+        frmMyTickets window(database, TestGames());
+        window.SetSettingsFiles([ini] { return SettingsFiles{ini, ini}; });
+        frmMyTickets::ClaimDaysQuestion asked;
+        window.SetClaimDaysAsker([&](QWidget*, const frmMyTickets::ClaimDaysQuestion& question,
+                                     std::optional<int>& answer) {
+            asked = question;
+            answer = days > 0 ? std::optional(days) : std::nullopt;
+            return answered;
+        });
+        QTableView* grid = Grid(window, "grdChecks");
+        const QString numbers = QStringLiteral("13, 40, 20, 21, 22, 23");
+        QCOMPARE(Text(grid, TicketRowOf(grid, numbers), TicketWinsModel::colClaimBy),
+                 QStringLiteral("passed on 2024-09-10"));
+        grid->selectRow(TicketRowOf(grid, numbers));
+        window.cmdClaimDays_Click();
+        QCOMPARE(asked.family, QStringLiteral("uk-lotto"));
+        QCOMPARE(asked.fileDays, 180);
+        QCOMPARE(asked.own, std::optional(90));
+        // The free ticket won in 2024-06-12's draw.
+        QCOMPARE(Text(grid, TicketRowOf(grid, numbers), TicketWinsModel::colClaimBy), claim);
+        QCOMPARE(ClaimPeriodSettings::OwnDays(QStringLiteral("uk-lotto"), ini),
+                 answered ? (days > 0 ? std::optional(days) : std::nullopt) : std::optional(90));
     }
 
     // Winners only hides the tickets and draws that won nothing, without checking again; By
@@ -743,12 +849,13 @@ private slots:
         window.show();
         window.activateWindow(); // no window manager under a bare X server
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const QStringList order = {"chkUpdateOnOpen", "chkWinnersOnly", "qt_tabwidget_tabbar",
-                                   "grdChecks",       "tblWins",        "cmdAddTicket",
-                                   "cmdEnterDraw",    "cmdImport",      "cmdDelete",
-                                   "cmdExport",       "cmdPrint",       "cmdUpdateResults",
-                                   "cmdRemoveDraw",   "cmdImports",     "cmdLedger",
-                                   "cmdHelp",         "cmdClose",       "cboGame"};
+        const QStringList order = {"chkUpdateOnOpen", "chkWinnersOnly",   "qt_tabwidget_tabbar",
+                                   "grdChecks",       "tblWins",          "cmdMarkClaimed",
+                                   "cmdClaimDays",    "cmdAddTicket",     "cmdEnterDraw",
+                                   "cmdImport",       "cmdDelete",        "cmdExport",
+                                   "cmdPrint",        "cmdUpdateResults", "cmdRemoveDraw",
+                                   "cmdImports",      "cmdLedger",        "cmdHelp",
+                                   "cmdClose",        "cboGame"};
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboGame"));
         for (const QString& next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
