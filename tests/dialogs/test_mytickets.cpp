@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 GameList TestGames() {
@@ -353,6 +355,112 @@ private slots:
         QCOMPARE(Text(grid, TicketRowOf(grid, numbers), TicketWinsModel::colClaimBy), claim);
         QCOMPARE(ClaimPeriodSettings::OwnDays(QStringLiteral("uk-lotto"), ini),
                  answered ? (days > 0 ? std::optional(days) : std::nullopt) : std::optional(90));
+    }
+
+    // Wins not claimed whose claim-by date is within 30 days are named at the top, soonest
+    // first, and To claim soon shows only their tickets; a claim passed, one further off, or
+    // one marked claimed is not named, and the line goes once none is left.
+    void winsToClaimSoonAreTold() {
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        const QDate today = QDate::currentDate();
+        qint64 soonest = 0;
+        qint64 next = 0;
+        {
+            TicketStore store;
+            QVERIFY(store.Open(database));
+            // UK Lotto prizes are claimed within 180 days of the draw.
+            for (const auto& [ago, main] :
+                 QList<std::pair<int, QList<int>>>{{170, {1, 2, 3, 4, 5, 6}},
+                                                   {160, {4, 5, 6, 30, 31, 32}},
+                                                   {100, {1, 2, 3, 10, 11, 12}},
+                                                   {185, {20, 21, 22, 23, 24, 25}}})
+                QCOMPARE(store.AddDraw(MakeDraw(lotto, today.addDays(-ago), main, {}, 50)),
+                         TicketStore::AddResult::Added);
+            soonest = *store.AddTicket(MakeTicket(lotto, {1, 2, 3, 40, 41, 42}, {}));
+            next = *store.AddTicket(MakeTicket(lotto, {4, 5, 6, 46, 47, 48}, {},
+                                               today.addDays(-160), today.addDays(-160)));
+            QVERIFY(store.AddTicket(MakeTicket(lotto, {20, 21, 22, 43, 44, 45}, {},
+                                               today.addDays(-185), today.addDays(-185))));
+        }
+        const auto day = [&today](int ahead) {
+            return QLocale(QLocale::English)
+                .toString(today.addDays(ahead), today.addDays(ahead).year() == today.year()
+                                                    ? QStringLiteral("d MMM")
+                                                    : QStringLiteral("d MMM yyyy"));
+        };
+        frmMyTickets window(database, TestGames());
+        window.show();
+        const auto* line = window.findChild<QLabel*>(QStringLiteral("lblToClaim"));
+        auto* toClaim = window.findChild<QCheckBox*>(QStringLiteral("chkToClaim"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("2 wins to claim, the first by %1: ticket %2, "
+                                              "Match 3 (30.00 GBP) by %1; ticket %3, Match 3 "
+                                              "(30.00 GBP) by %4.")
+                                   .arg(day(10))
+                                   .arg(soonest)
+                                   .arg(next)
+                                   .arg(day(20)));
+        QVERIFY(toClaim->isVisible());
+        toClaim->click();
+        QTableView* grid = Grid(window, "grdChecks");
+        QCOMPARE(Column(grid, 0), QStringList({QString::number(soonest), QString::number(next)}));
+
+        // The ticket's one win, marked claimed: its ticket leaves the list and the line.
+        grid->selectRow(1);
+        Grid(window, "tblWins")->selectRow(0);
+        window.cmdMarkClaimed_Click();
+        QCOMPARE(line->text(), QStringLiteral("1 win to claim by %1: ticket %2, Match 3 "
+                                              "(30.00 GBP).")
+                                   .arg(day(10))
+                                   .arg(soonest));
+        QCOMPARE(Column(grid, 0), QStringList({QString::number(soonest)}));
+
+        grid->selectRow(0);
+        QTableView* wins = Grid(window, "tblWins");
+        const int soon = int(Column(wins, 0).indexOf(today.addDays(-170).toString(Qt::ISODate)));
+        QVERIFY(soon >= 0);
+        wins->selectRow(soon);
+        window.cmdMarkClaimed_Click();
+        QVERIFY(!line->isVisible());
+        QVERIFY2(toClaim->isVisible(), "a ticked choice stays to be unticked");
+        toClaim->click();
+        QVERIFY(!toClaim->isVisible());
+        QCOMPARE(Rows(grid), 6);
+    }
+
+    // The lines at the top keep a contrast of at least 4.5 to 1 with the window behind them,
+    // on a light palette and on a dark one.
+    void noticesReadInEitherPalette_data() {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("text");
+        QTest::addRow("light") << QColor(240, 240, 240) << QColor(0, 0, 0);
+        QTest::addRow("dark") << QColor(43, 43, 43) << QColor(230, 230, 230);
+        QTest::addRow("black") << QColor(0, 0, 0) << QColor(255, 255, 255);
+        QTest::addRow("white") << QColor(255, 255, 255) << QColor(0, 0, 0);
+    }
+    void noticesReadInEitherPalette() {
+        QFETCH(QColor, window);
+        QFETCH(QColor, text);
+        const auto luminance = [](const QColor& colour) {
+            const auto linear = [](double c) {
+                return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+                   0.0722 * linear(colour.blueF());
+        };
+        frmMyTickets shown(database, TestGames());
+        QPalette colours = shown.palette();
+        colours.setColor(QPalette::Window, window);
+        colours.setColor(QPalette::WindowText, text);
+        shown.setPalette(colours);
+        for (const char* name : {"lblToClaim", "lblNewWins"}) {
+            const QColor notice = shown.findChild<QLabel*>(QLatin1String(name))
+                                      ->palette()
+                                      .color(QPalette::WindowText);
+            const double a = luminance(notice) + 0.05;
+            const double b = luminance(window) + 0.05;
+            QVERIFY2(std::max(a, b) / std::min(a, b) >= 4.5, name);
+        }
     }
 
     // Winners only hides the tickets and draws that won nothing, without checking again; By
