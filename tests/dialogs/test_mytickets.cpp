@@ -725,6 +725,40 @@ private slots:
         QVERIFY2(report.contains("Line 3: 60 is outside"), qPrintable(report));
     }
 
+    // After an import the wins it brought are told at the top: a win in a draw stored
+    // before it is not among them, and an import that brings none clears the line.
+    void importTellsItsNewWins() {
+        frmMyTickets window(database, TestGames());
+        window.show();
+        TypedTicket typed;
+        typed.main = QStringLiteral("7 8 9 40 41 42");
+        typed.firstDate = QStringLiteral("2024-06-12");
+        typed.lastDate = QStringLiteral("2024-06-22");
+        QVERIFY(window.AddTypedTicket(QStringLiteral("uk-lotto-2015"), typed));
+        const auto* line = window.findChild<QLabel*>(QStringLiteral("lblNewWins"));
+        QVERIFY(!line->isVisible());
+        const QString path = folder.filePath(QStringLiteral("lotto.csv"));
+        TestSupport::WriteBytes(
+            path, "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,"
+                  "Machine,Raffles,DrawNumber\n"
+                  "19-Jun-2024,7,8,9,10,11,12,13,3,Arthur,\"\",2973\n"
+                  "22-Jun-2024,1,2,3,4,5,6,13,3,Arthur,\"\",2974\n"
+                  "12-Jun-2024,59,40,13,42,41,51,5,3,Arthur,\"\",2971\n");
+        window.SetOpenPathAsker([&path](QWidget*) { return path; });
+        TestSupport::MessageBoxWatcher messages;
+        QVERIFY(ImportAndWait(window));
+        QVERIFY(line->isVisible());
+        QVERIFY2(line->text().startsWith("1 ticket won: Match 3, 30.00 GBP, draw of Wed 19 Jun "
+                                         "2024; claim by"),
+                 qPrintable(line->text()));
+
+        QVERIFY(ImportAndWait(window));
+        QVERIFY2(messages.seen.last().text.contains("0 added, 3 already stored"),
+                 qPrintable(messages.seen.last().text));
+        QVERIFY(!line->isVisible());
+        QCOMPARE(line->text(), QString());
+    }
+
     // The History tab counts the chosen game's numbers, follows the game list, and counts
     // again when a draw is typed; the window opens big enough for its chart and still fits a
     // 1280x1024 screen.
