@@ -90,7 +90,7 @@ frmMyTickets::frmMyTickets(const QString& databasePath, std::optional<GameList> 
     settingsFiles = &CurrentSettingsFiles;
     claimDaysAsker = &frmMyTickets::AskClaimDays;
 
-    connect(ui->cboGame, &QComboBox::activated, this, &frmMyTickets::cboGame_Click);
+    connect(ui->cboLottery, &QComboBox::activated, this, &frmMyTickets::cboLottery_Click);
     connect(ui->cmdAddTicket, &QPushButton::clicked, this, &frmMyTickets::cmdAddTicket_Click);
     connect(ui->cmdEnterDraw, &QPushButton::clicked, this, &frmMyTickets::cmdEnterDraw_Click);
     connect(ui->cmdImport, &QPushButton::clicked, this, &frmMyTickets::cmdImport_Click);
@@ -129,7 +129,7 @@ frmMyTickets::frmMyTickets(const QString& databasePath, std::optional<GameList> 
     ShowImportRunning(false);
     ShowChecks();
     ShowHistory();
-    ui->cboGame->setFocus();
+    ui->cboLottery->setFocus();
     AddResultUpdates();
 }
 
@@ -141,7 +141,7 @@ void frmMyTickets::AddResultUpdates() {
     // and Cancel, on the row of the game list.
     ui->layButtons->insertWidget(ui->layButtons->indexOf(ui->cmdPrint) + 1,
                                  resultUpdates->UpdateButton());
-    int at = ui->layTop->indexOf(ui->cboGame) + 1;
+    int at = ui->layTop->indexOf(ui->cboLottery) + 1;
     for (QWidget* shown : {static_cast<QWidget*>(resultUpdates->OnOpenSetting()),
                            static_cast<QWidget*>(resultUpdates->ProgressText()),
                            static_cast<QWidget*>(resultUpdates->ProgressBar()),
@@ -150,7 +150,7 @@ void frmMyTickets::AddResultUpdates() {
     ui->layTop->insertStretch(at);
     setTabOrder(ui->cmdPrint, resultUpdates->UpdateButton());
     setTabOrder(resultUpdates->UpdateButton(), ui->cmdRemoveDraw);
-    setTabOrder(ui->cboGame, resultUpdates->OnOpenSetting());
+    setTabOrder(ui->cboLottery, resultUpdates->OnOpenSetting());
     setTabOrder(resultUpdates->OnOpenSetting(), ui->chkWinnersOnly);
     connect(resultUpdates, &ResultUpdatePanel::Finished, this,
             [this](const QList<SourceOutcome>& outcomes) {
@@ -204,12 +204,12 @@ void frmMyTickets::ApplyDesignLook() {
 }
 
 void frmMyTickets::FillGameList() {
-    ui->cboGame->addItem(Tr("All games"), QString());
+    ui->cboLottery->addItem(Tr("All games"), QString());
     QList<const GameList::Entry*> entries;
     for (const GameList::Entry& entry : games.Entries())
         entries << &entry;
-    GameChoice::AddEntries(ui->cboGame, entries);
-    ui->cboGame->setCurrentIndex(0);
+    GameChoice::AddEntries(ui->cboLottery, entries);
+    ui->cboLottery->setCurrentIndex(0);
 }
 
 void frmMyTickets::RefileStore() {
@@ -234,7 +234,7 @@ void frmMyTickets::ShowStoreState() {
 }
 
 QString frmMyTickets::ChosenKey() const {
-    return ui->cboGame->currentData().toString();
+    return ui->cboLottery->currentData().toString();
 }
 
 const Game* frmMyTickets::FindGame(const QString& key) const {
@@ -347,7 +347,7 @@ void frmMyTickets::ShowHistoryIfSeen() {
     history->SetGame(ChosenKey());
 }
 
-void frmMyTickets::cboGame_Click() {
+void frmMyTickets::cboLottery_Click() {
     ShowFiltered();
     ShowHistory();
 }

@@ -78,7 +78,7 @@ public:
     bool AddTypedTicket(const QString& gameKey, const TypedTicket& typed);
     bool AddTypedDraw(const QString& gameKey, const TypedDraw& typed);
 
-    void cboGame_Click();
+    void cboLottery_Click();
     void cmdAddTicket_Click();
     void cmdEnterDraw_Click();
     void cmdImport_Click();

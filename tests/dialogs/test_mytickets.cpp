@@ -108,9 +108,9 @@ bool ImportAndWait(frmMyTickets& window) {
 }
 
 void ChooseGame(frmMyTickets& window, const QString& key) {
-    auto* combo = window.findChild<QComboBox*>(QStringLiteral("cboGame"));
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("cboLottery"));
     combo->setCurrentIndex(combo->findData(key));
-    window.cboGame_Click();
+    window.cboLottery_Click();
 }
 
 } // namespace
@@ -997,8 +997,8 @@ private slots:
                                    "cmdImport",       "cmdDelete",        "cmdExport",
                                    "cmdPrint",        "cmdUpdateResults", "cmdRemoveDraw",
                                    "cmdImports",      "cmdLedger",        "cmdHelp",
-                                   "cmdClose",        "cboGame"};
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboGame"));
+                                   "cmdClose",        "cboLottery"};
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboLottery"));
         for (const QString& next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), next);
