@@ -2,6 +2,7 @@
 
 #include "ui_frmMyTickets.h"
 
+#include "dialogs/BackgroundRun.h"
 #include "dialogs/TicketWinsModel.h"
 #include "runtime/MsgBox.h"
 #include "settings/ClaimPeriodSettings.h"
@@ -62,7 +63,8 @@ void frmMyTickets::ShowClaimButton() {
         claimed = row.wins[std::size_t(winAt.row())].claimed;
     }
     ui->cmdMarkClaimed->setText(claimed ? Tr("Mar&k Not Claimed") : Tr("Mar&k Claimed"));
-    ui->cmdMarkClaimed->setEnabled(store.CanWrite() && winAt.isValid());
+    // The mark is a change to the store, which waits for an import to end as the others do.
+    ui->cmdMarkClaimed->setEnabled(store.CanWrite() && !importRun->Running() && winAt.isValid());
 }
 
 void frmMyTickets::cmdMarkClaimed_Click() {

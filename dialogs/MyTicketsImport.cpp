@@ -127,6 +127,9 @@ void frmMyTickets::ShowImportRunning(bool running, const QString& name) {
          {ui->cmdImport, ui->cmdAddTicket, ui->cmdEnterDraw, ui->cmdRemoveDraw, ui->cmdImports})
         button->setEnabled(writable);
     ui->cmdDelete->setEnabled(writable && ui->tabViews->currentWidget() == ui->tabTickets);
+    ShowClaimButton();
+    if (running) // the run is not yet started, so the button cannot see it
+        ui->cmdMarkClaimed->setEnabled(false);
     if (resultUpdates != nullptr && !resultUpdates->IsRunning())
         resultUpdates->UpdateButton()->setEnabled(!running);
     if (running)

@@ -850,6 +850,11 @@ private slots:
             run->HoldAtProgress(1);
             QSignalSpy held(run, &BackgroundRun::Held);
             QSignalSpy finished(run, &BackgroundRun::Finished);
+            // A win chosen, so that only the import keeps Mark Claimed from it.
+            QTableView* tickets = Grid(window, "grdChecks");
+            tickets->selectRow(TicketRowOf(tickets, "2, 11, 48, 1, 3 + 13"));
+            Grid(window, "tblWins")->selectRow(0);
+            QVERIFY(DialogTest::Button(window, "cmdMarkClaimed")->isEnabled());
             window.cmdImport_Click();
             QVERIFY(run->Running());
             QVERIFY(held.wait(120000));
@@ -857,8 +862,8 @@ private slots:
             QVERIFY(bar->isVisible());
             QCOMPARE(bar->value(), bar->maximum()); // the whole file read, nothing stored yet
             QVERIFY(DialogTest::Button(window, "cmdCancelImport")->isVisible());
-            for (const char* name :
-                 {"cmdImport", "cmdAddTicket", "cmdEnterDraw", "cmdDelete", "cmdUpdateResults"})
+            for (const char* name : {"cmdImport", "cmdAddTicket", "cmdEnterDraw", "cmdDelete",
+                                     "cmdUpdateResults", "cmdMarkClaimed"})
                 QVERIFY2(!DialogTest::Button(window, name)->isEnabled(), name);
             {
                 TicketStore probe;
