@@ -177,9 +177,8 @@ void frmMyTickets::ShowToClaim() {
     const QDate today = check->today;
     QStringList named;
     for (const TicketWin& win : soon.mid(0, kToClaimNamed)) {
-        QString part = Tr("ticket %1, %2").arg(win.ticket).arg(win.tier.text);
-        if (win.tier.amount)
-            part += Tr(" (%1)").arg(MoneyText(*win.tier.amount));
+        QString part =
+            Tr("ticket %1, %2 (%3)").arg(win.ticket).arg(win.tier.text, PaysText(win.tier));
         if (soon.size() > 1)
             part += Tr(" by %1").arg(DayText(win.claimBy, today));
         named << part;

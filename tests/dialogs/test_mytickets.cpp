@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -951,7 +952,6 @@ private slots:
                 QVERIFY(store.AddTicket(MakeTicket(lotto, line, {}, {2024, 6, 12}, {2024, 6, 30})));
         }
         frmMyTickets window(database, TestGames());
-        window.resize(1100, 640);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QCheckBox*>(QStringLiteral("chkWinnersOnly"))->click();
@@ -987,6 +987,90 @@ private slots:
         QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-import.png")));
         run->Cancel();
         QVERIFY(finished.wait(120000));
+    }
+
+    // Pictures of the claims, where ORV_SCREENSHOT_DIR names a folder: winners with a win
+    // marked claimed and claim-by dates, the line of wins to claim soon, the History tab's
+    // chart, the ledger opened from the window, and the new wins an import brought.
+    void screenshotsOfClaims() {
+        const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("ORV_SCREENSHOT_DIR is not set");
+        QVERIFY(QDir().mkpath(shots));
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        const QDate today = QDate::currentDate();
+        // The Wednesdays and Saturdays Lotto is drawn on, newest first.
+        QList<QDate> drawDays;
+        for (QDate day = today.addDays(-1); drawDays.size() < 60; day = day.addDays(-1))
+            if (day.dayOfWeek() == Qt::Wednesday || day.dayOfWeek() == Qt::Saturday)
+                drawDays << day;
+        qint64 claimedTicket = 0;
+        {
+            TicketStore store;
+            QVERIFY(store.Open(database));
+            QRandomGenerator random(2027);
+            for (qsizetype at = 2; at < drawDays.size(); ++at) {
+                QList<int> main;
+                while (main.size() < 6) {
+                    const int number = int(random.bounded(1, 59)); // 59 is the bonus ball
+                    if (!main.contains(number))
+                        main << number;
+                }
+                if (at == 52) // about 170 days ago: its prize is to be claimed within days
+                    main = {3, 11, 19, 27, 38, 45};
+                if (at == 30)
+                    main = {3, 11, 19, 40, 41, 42};
+                QCOMPARE(store.AddDraw(MakeDraw(lotto, drawDays[at], main, {}, 59)),
+                         TicketStore::AddResult::Added);
+            }
+            claimedTicket = *store.AddTicket(MakeTicket(lotto, {3, 11, 19, 27, 1, 2}, {}));
+            QVERIFY(store.AddTicket(MakeTicket(lotto, {5, 14, 22, 31, 40, 52}, {})));
+            QVERIFY(store.AddTicket(
+                MakeTicket(lotto, {3, 11, 19, 40, 43, 44}, {}, drawDays[30], drawDays[0])));
+            QVERIFY(store.SetClaimed(claimedTicket, drawDays[30], 0, true));
+        }
+        frmMyTickets window(database, TestGames());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ChooseGame(window, lotto);
+        window.findChild<QCheckBox*>(QStringLiteral("chkWinnersOnly"))->click();
+        QTableView* grid = Grid(window, "grdChecks");
+        grid->selectRow(TicketRowOf(grid, "3, 11, 19, 27, 1, 2"));
+        Grid(window, "tblWins")->selectRow(0);
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-claims.png")));
+        window.findChild<QCheckBox*>(QStringLiteral("chkToClaim"))->click();
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-toclaim.png")));
+        window.findChild<QCheckBox*>(QStringLiteral("chkToClaim"))->click();
+
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabViews"));
+        tabs->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-history.png")));
+        tabs->setCurrentIndex(0);
+
+        bool ledgerSaved = false;
+        TestSupport::CloseNextModal([&](QWidget* ledger) {
+            QCoreApplication::processEvents();
+            ledgerSaved = ledger->grab().save(shots + QStringLiteral("/mytickets-ledger.png"));
+        });
+        window.cmdLedger_Click();
+        QVERIFY(ledgerSaved);
+
+        const QString path = folder.filePath(QStringLiteral("lotto-new.csv"));
+        const QString day =
+            QLocale(QLocale::English).toString(drawDays[1], QStringLiteral("dd-MMM-yyyy"));
+        TestSupport::WriteBytes(path, "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus "
+                                      "Ball,Ball Set,Machine,Raffles,DrawNumber\n" +
+                                          day.toLatin1() +
+                                          ",5,14,22,31,9,10,7,3,Arthur,\"\",3100\n");
+        window.SetOpenPathAsker([&path](QWidget*) { return path; });
+        TestSupport::MessageBoxWatcher messages;
+        QVERIFY(ImportAndWait(window));
+        QVERIFY2(window.findChild<QLabel*>(QStringLiteral("lblNewWins"))->isVisible(),
+                 qPrintable(messages.seen.value(0).text));
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-newwins.png")));
     }
 
     // Tab follows the eye: the game and the setting beside it, the tabs, the list, then the
