@@ -257,6 +257,52 @@ private slots:
                  expected);
     }
 
+    // The window's check and the store's own check of every ticket agree win for win: the
+    // draw, the tier, the claim-by date by the player's period or the game file's, and the
+    // claim mark, so the window and the terminal never tell the player two stories.
+    void checkAgreesWithTheStoresCheck_data() {
+        QTest::addColumn<int>("ownDays"); // for UK Lotto; 0: the game file's
+        QTest::addRow("the game files' periods") << 0;
+        QTest::addRow("an own period") << 45;
+    }
+    void checkAgreesWithTheStoresCheck() {
+        QFETCH(int, ownDays);
+        const GameList games = TestGames();
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        TicketStore store;
+        QVERIFY(store.Open(database));
+        StoredDraw extra = MakeDraw(lotto, {2024, 6, 12}, {13, 40, 20, 7, 8, 9}, {}, 10);
+        extra.sequence = 1;
+        QCOMPARE(store.AddDraw(extra), TicketStore::AddResult::Added);
+        const qint64 ticket =
+            *store.AddTicket(MakeTicket(lotto, {13, 40, 1, 2, 3, 4}, {}, {2024, 6, 12}, {}));
+        QVERIFY(store.SetClaimed(ticket, {2024, 6, 15}, 0, true));
+        ClaimPeriods own;
+        if (ownDays > 0)
+            own.insert(ClaimFamily(games, lotto), ownDays);
+        QString error;
+        const std::optional<TicketWins> expected =
+            CheckStoredTickets(store, games, {}, &error, own);
+        QVERIFY2(expected, qPrintable(error));
+        const TicketWins shown = CheckTickets(store, games, {2024, 7, 1}, own).AllWins();
+        const auto text = [](const QList<TicketWin>& wins) {
+            QStringList lines;
+            for (const TicketWin& win : wins)
+                lines << QStringLiteral("%1 %2 %3/%4 tier %5 %6 %7 own=%8 rule=%9")
+                             .arg(win.ticket)
+                             .arg(win.game, win.date.toString(Qt::ISODate))
+                             .arg(win.sequence)
+                             .arg(win.tierIndex)
+                             .arg(win.claimBy.toString(Qt::ISODate), ClaimText(win))
+                             .arg(win.ownPeriod)
+                             .arg(win.claimRule);
+            return lines;
+        };
+        QCOMPARE(text(shown.wins), text(expected->wins));
+        QCOMPARE(shown.wins.size(), 6);
+        QCOMPARE(shown.checked, expected->checked);
+    }
+
     // The wins of the chosen ticket, draw by draw, with the numbers drawn and what each pays.
     void detailsShowTheChosenTicketsWins() {
         frmMyTickets window(database, TestGames());
