@@ -161,7 +161,7 @@ void MyTicketsFilterChange(benchmark::State& state) {
     frmMyTickets window(FilledStore(), games);
     window.show();
     QCoreApplication::processEvents();
-    auto* combo = window.findChild<QComboBox*>(QStringLiteral("cboGame"));
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("cboLottery"));
     const int lotto = combo->findData(kGame);
     double worstMs = 0;
     double worstMb = 0;
@@ -172,7 +172,7 @@ void MyTicketsFilterChange(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         combo->setCurrentIndex(all ? 0 : lotto);
-        window.cboGame_Click();
+        window.cboLottery_Click();
         QCoreApplication::processEvents();
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         const double mb = StatusMb("VmHWM:").value_or(0) - before;

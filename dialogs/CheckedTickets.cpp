@@ -6,6 +6,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -13,6 +14,8 @@ namespace {
 QString Tr(const char* text) {
     return QCoreApplication::translate("frmMyTickets", text);
 }
+
+using ClaimSet = std::set<std::tuple<qint64, QDate, int>>;
 
 qsizetype CountWithin(const QList<QDate>& dates, const QDate& first, const QDate& last) {
     const auto from =
@@ -52,19 +55,29 @@ void SumWins(TicketRow& row, const Game& game) {
             Tr("%1 and %2 of unknown amount").arg(parts.join(QStringLiteral(", "))).arg(unknown);
 }
 
-// The nearest claim-by date still ahead; where every one has passed, the last of them.
-void NearestClaim(TicketRow& row, const Game& game, const QList<DrawRow>& draws,
-                  const QDate& today) {
+// The nearest claim-by date still ahead of the wins not yet claimed; where every one has
+// passed, the last of them.
+void NearestClaim(TicketRow& row, int claimDays, const QList<DrawRow>& draws, const QDate& today) {
+    row.claimBy = {};
+    row.claim.clear();
     if (row.wins.empty())
         return;
-    if (game.claimDays <= 0) {
+    const bool allClaimed = std::all_of(row.wins.cbegin(), row.wins.cend(),
+                                        [](const TicketRow::Won& won) { return won.claimed; });
+    if (allClaimed) {
+        row.claim = Tr("claimed");
+        return;
+    }
+    if (claimDays <= 0) {
         row.claim = Tr("not known");
         return;
     }
     QDate ahead;
     QDate passed;
     for (const TicketRow::Won& won : row.wins) {
-        const QDate claimBy = draws[won.draw].date.addDays(game.claimDays);
+        if (won.claimed)
+            continue;
+        const QDate claimBy = draws[won.draw].date.addDays(claimDays);
         if (claimBy >= today && (ahead.isNull() || claimBy < ahead))
             ahead = claimBy;
         if (claimBy < today && (passed.isNull() || claimBy > passed))
@@ -82,7 +95,7 @@ void NearestClaim(TicketRow& row, const Game& game, const QList<DrawRow>& draws,
 // One game's tickets against its draws, appended to `checked.draws` from `offset`.
 void CheckGame(const Game& game, const QList<StoredDraw>& draws,
                const QList<const StoredTicket*>& tickets, QList<TicketRow*>& rows,
-               CheckedTickets& checked, const QDate& today) {
+               CheckedTickets& checked, const ClaimSet& claimed, int claimDays) {
     const qsizetype offset = checked.draws.size();
     QList<QDate> all;
     QList<QDate> main;
@@ -92,7 +105,8 @@ void CheckGame(const Game& game, const QList<StoredDraw>& draws,
         if (draw.sequence == 0)
             main << draw.date;
         checked.draws << DrawRow{
-            draw.game, QString(), draw.date, draw.sequence, TicketText::Drawn(draw), 0, 0};
+            draw.game, QString(), draw.date,  draw.sequence, TicketText::Drawn(draw),
+            0,         0,         draw.stored};
     }
     const TicketChecker checker(game, draws);
     for (qsizetype at = 0; at < tickets.size(); ++at) {
@@ -118,7 +132,9 @@ void CheckGame(const Game& game, const QList<StoredDraw>& draws,
             if (!tier || *tier < 0)
                 continue;
             ++drawRow.winners;
-            row.wins.push_back({offset + index, *tier});
+            row.wins.push_back(
+                {offset + index, *tier,
+                 claimed.count({ticket.id, draws[index].date, draws[index].sequence}) != 0});
             if (row.bestTier < 0 || *tier < row.bestTier)
                 row.bestTier = *tier;
         }
@@ -134,7 +150,7 @@ void CheckGame(const Game& game, const QList<StoredDraw>& draws,
         row.cost = game.price
                        ? MoneyText(Money{row.plays * game.price->hundredths, game.price->currency})
                        : Tr("price not known");
-        NearestClaim(row, game, checked.draws, today);
+        NearestClaim(row, claimDays, checked.draws, checked.today);
     }
 }
 
@@ -150,20 +166,110 @@ TicketWin CheckedTickets::Win(const TicketRow& row, const TicketRow::Won& won) c
     win.sequence = draw.sequence;
     win.tierIndex = won.tier;
     win.tier = game.tiers[won.tier];
-    if (game.claimDays > 0)
-        win.claimBy = draw.date.addDays(game.claimDays);
-    win.claimRule = game.claimRule;
+    const ClaimPeriod period = claimPeriods.value(row.ticket.game);
+    if (period.days > 0)
+        win.claimBy = draw.date.addDays(period.days);
+    win.ownPeriod = period.own;
+    if (!period.own)
+        win.claimRule = game.claimRule;
+    win.claimed = won.claimed;
+    win.drawStored = draw.stored;
     return win;
 }
 
-CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDate& today) {
+TicketWins CheckedTickets::AllWins() const {
+    TicketWins all;
+    for (const TicketRow& row : rows) {
+        if (row.Checked() && games.contains(row.ticket.game))
+            ++all.checked;
+        for (const TicketRow::Won& won : row.wins)
+            all.wins << Win(row, won);
+    }
+    std::stable_sort(all.wins.begin(), all.wins.end(), [](const TicketWin& a, const TicketWin& b) {
+        return std::tie(a.date, a.sequence, a.ticket) < std::tie(b.date, b.sequence, b.ticket);
+    });
+    return all;
+}
+
+void CheckedTickets::SetClaimed(int row, std::size_t win, bool claimed) {
+    TicketRow& ticket = rows[row];
+    ticket.wins[win].claimed = claimed;
+    NearestClaim(ticket, claimPeriods.value(ticket.ticket.game).days, draws, today);
+}
+
+QList<TicketWin> CheckedTickets::ToClaimSoon(int days) const {
+    QList<TicketWin> soon;
+    const QDate last = today.addDays(days);
+    for (const TicketRow& row : rows) {
+        const int claimDays = claimPeriods.value(row.ticket.game).days;
+        if (claimDays <= 0)
+            continue;
+        for (const TicketRow::Won& won : row.wins) {
+            const QDate claimBy = draws[won.draw].date.addDays(claimDays);
+            if (!won.claimed && claimBy >= today && claimBy <= last)
+                soon << Win(row, won);
+        }
+    }
+    std::stable_sort(soon.begin(), soon.end(), [](const TicketWin& a, const TicketWin& b) {
+        return std::tie(a.claimBy, a.ticket) < std::tie(b.claimBy, b.ticket);
+    });
+    return soon;
+}
+
+QDateTime CheckedTickets::NewestStored() const {
+    QDateTime newest;
+    for (const DrawRow& draw : draws)
+        if (draw.stored.isValid() && (newest.isNull() || draw.stored > newest))
+            newest = draw.stored;
+    return newest;
+}
+
+QList<TicketWin> CheckedTickets::WinsStoredAfter(const QDateTime& mark) const {
+    QList<TicketWin> wins;
+    for (const TicketRow& row : rows)
+        for (const TicketRow::Won& won : row.wins) {
+            const QDateTime& stored = draws[won.draw].stored;
+            if (stored.isValid() && (mark.isNull() || stored > mark))
+                wins << Win(row, won);
+        }
+    std::stable_sort(wins.begin(), wins.end(), [](const TicketWin& a, const TicketWin& b) {
+        return std::tie(a.date, a.sequence, a.ticket) < std::tie(b.date, b.sequence, b.ticket);
+    });
+    return wins;
+}
+
+QString ClaimFamily(const GameList& games, const QString& gameKey) {
+    const GameList::Entry* entry = games.Find(gameKey);
+    return entry == nullptr || entry->family.isEmpty() ? gameKey : entry->family;
+}
+
+QStringList ClaimFamilies(const GameList& games) {
+    QStringList families;
+    for (const GameList::Entry& entry : games.Entries())
+        if (entry.game)
+            families << (entry.family.isEmpty() ? entry.key : entry.family);
+    families.removeDuplicates();
+    return families;
+}
+
+CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDate& today,
+                            const ClaimPeriods& own) {
     CheckedTickets checked;
+    checked.today = today;
     bool read = false;
     const QList<StoredTicket> tickets = store.Tickets({}, &read);
     if (!read) {
         checked.error = Tr("the tickets could not be read: %1").arg(store.LastError());
         return checked;
     }
+    ClaimSet claimed;
+    const QList<TicketStore::ClaimMark> marks = store.Claims(&read);
+    if (!read) {
+        checked.error = Tr("the claimed wins could not be read: %1").arg(store.LastError());
+        return checked;
+    }
+    for (const TicketStore::ClaimMark& mark : marks)
+        claimed.insert({mark.ticket, mark.date, mark.sequence});
     checked.rows.resize(tickets.size());
     QMap<QString, std::pair<QList<const StoredTicket*>, QList<TicketRow*>>> byGame;
     for (qsizetype at = 0; at < tickets.size(); ++at) {
@@ -197,8 +303,15 @@ CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDa
                 Tr("the draws of %1 could not be read: %2").arg(it.key(), store.LastError());
             return checked;
         }
+        const QString family = entry->family.isEmpty() ? it.key() : entry->family;
+        const auto ownDays = own.constFind(family);
+        checked.claimPeriods.insert(
+            it.key(), ownDays != own.cend()
+                          ? CheckedTickets::ClaimPeriod{*ownDays, true}
+                          : CheckedTickets::ClaimPeriod{entry->game->claimDays, false});
         const qsizetype offset = checked.draws.size();
-        CheckGame(*entry->game, draws, it->first, it->second, checked, today);
+        CheckGame(*entry->game, draws, it->first, it->second, checked, claimed,
+                  checked.claimPeriods.value(it.key()).days);
         for (qsizetype at = offset; at < checked.draws.size(); ++at)
             checked.draws[at].title = entry->title;
         checked.games.insert(it.key(), *entry->game);

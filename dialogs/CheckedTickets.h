@@ -6,6 +6,7 @@
 #include "store/TicketWins.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -29,6 +30,7 @@ struct TicketRow {
     struct Won {
         qsizetype draw = 0; // into CheckedTickets::draws
         int tier = 0;       // index into its game's tiers
+        bool claimed = false;
     };
     std::vector<Won> wins;
     int bestTier = -1;        // index of the best tier won; -1 for none
@@ -37,7 +39,7 @@ struct TicketRow {
     qint64 wonHundredths = 0; // of the known amounts, for sorting
     QString cost;             // "6.00 USD", or why it is not known
     QDate claimBy;            // of the nearest win still to claim; null for none
-    QString claim;            // that date in words
+    QString claim;            // that date in words, or "claimed" where every win is
 
     bool Checked() const { return status.isEmpty(); }
 };
@@ -48,25 +50,57 @@ struct DrawRow {
     QString title;
     QDate date;
     int sequence = 0;
-    QString drawn;   // "59, 40, 13, 42, 41, 51; bonus 5"
-    int tickets = 0; // tickets whose dates include it
-    int winners = 0; // of those, tickets that won a prize in it
+    QString drawn;    // "59, 40, 13, 42, 41, 51; bonus 5"
+    int tickets = 0;  // tickets whose dates include it
+    int winners = 0;  // of those, tickets that won a prize in it
+    QDateTime stored; // when it was stored; null for a draw stored before the time was kept
 };
 
 struct CheckedTickets {
     QList<TicketRow> rows;      // by ticket id
     QList<DrawRow> draws;       // newest first
     QHash<QString, Game> games; // the eras of the tickets checked, for what their tiers pay
-    QString error;              // the store could not be read; nothing else holds then
+    // The claim period each era's wins were dated by: the player's own for its family where
+    // set, its game file's otherwise (0: not known).
+    struct ClaimPeriod {
+        int days = 0;
+        bool own = false;
+    };
+    QHash<QString, ClaimPeriod> claimPeriods;
+    QDate today;   // what decided which claim-by dates have passed
+    QString error; // the store could not be read; nothing else holds then
 
-    // A win of a row in full, with what its tier pays and its claim-by date.
+    // A win of a row in full, with what its tier pays, its claim-by date and its mark.
     TicketWin Win(const TicketRow& row, const TicketRow::Won& won) const;
+    // Every win of every row, as the store's own check of the tickets gives them.
+    TicketWins AllWins() const;
+    // Marks a win of a row as claimed or not, as the store now has it, and dates the row's
+    // nearest claim again; nothing else of the check changes.
+    void SetClaimed(int row, std::size_t win, bool claimed);
+    // The wins not marked claimed whose claim-by date is from `today` to `days` days after
+    // it, soonest first.
+    QList<TicketWin> ToClaimSoon(int days = kClaimReminderDays) const;
+    // The latest time one of the draws checked was stored; null where none kept one.
+    QDateTime NewestStored() const;
+    // The wins in draws stored later than `mark`: what a change made after a check that saw
+    // the draws up to `mark` brought. The store dates each change later than any before it,
+    // so nothing stored since is missed however the clock moved.
+    QList<TicketWin> WinsStoredAfter(const QDateTime& mark) const;
 };
+
+// The family whose claim period a game's wins follow: its lottery's, or the game's own id
+// where it stands alone.
+QString ClaimFamily(const GameList& games, const QString& gameKey);
+// The families of every game of the list, for the player's own claim periods.
+QStringList ClaimFamilies(const GameList& games);
 
 // Every stored ticket checked in one pass of the batch checker (one per game, each draw
 // turned into masks once), with the sums the window shows. Reads only through `store`, so a worker
-// thread with a store of its own may run it. `today` decides which claim-by dates have passed.
-CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDate& today);
+// thread with a store of its own may run it. `today` decides which claim-by dates have passed;
+// a family named in `own` is dated by the player's period, not its game file's. Claimed wins
+// are marked as the store has them and left out of a row's nearest claim-by date.
+CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDate& today,
+                            const ClaimPeriods& own = {});
 
 // The window's words for the things a ticket row shows.
 namespace TicketText {

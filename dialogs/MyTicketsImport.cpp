@@ -31,6 +31,7 @@ constexpr qint64 kLayoutPeek = 64 * 1024;
 struct ImportOutcome {
     ImportReport report;
     std::shared_ptr<const CheckedTickets> check; // null where nothing was stored
+    QList<TicketWin> newWins;                    // in the draws it stored
 };
 
 } // namespace
@@ -66,21 +67,24 @@ void frmMyTickets::ImportInBackground(const QString& path, const QString& plainG
     const QString name = QFileInfo(path).fileName();
     // The worker gets copies and a connection of its own: nothing it touches is the window's.
     std::function<ImportOutcome(BackgroundRun::Step&)> job =
-        [databasePath = store.Path(), path, plainGame, eras = DrawErasOf(games),
-         gameList = games](BackgroundRun::Step& step) {
+        [databasePath = store.Path(), path, plainGame, eras = DrawErasOf(games), gameList = games,
+         own = OwnClaimPeriods(),
+         seen = check ? check->NewestStored() : QDateTime()](BackgroundRun::Step& step) {
             ImportOutcome outcome;
-            TicketStore own;
-            if (!own.Open(databasePath)) {
-                outcome.report.error = own.Message();
+            TicketStore ownStore;
+            if (!ownStore.Open(databasePath)) {
+                outcome.report.error = ownStore.Message();
                 return outcome;
             }
-            outcome.report =
-                ImportResultFile(own, path, eras, plainGame, [&step](qint64 done, qint64 total) {
-                    return step.Progress(done, total);
-                });
-            if (!outcome.report.Failed() && !outcome.report.cancelled && !step.Cancelled())
-                outcome.check = std::make_shared<const CheckedTickets>(
-                    CheckTickets(own, gameList, QDate::currentDate()));
+            outcome.report = ImportResultFile(
+                ownStore, path, eras, plainGame,
+                [&step](qint64 done, qint64 total) { return step.Progress(done, total); });
+            if (!outcome.report.Failed() && !outcome.report.cancelled && !step.Cancelled()) {
+                auto checked = std::make_shared<const CheckedTickets>(
+                    CheckTickets(ownStore, gameList, QDate::currentDate(), own));
+                outcome.newWins = checked->WinsStoredAfter(seen);
+                outcome.check = std::move(checked);
+            }
             return outcome;
         };
     ShowImportRunning(true, name);
@@ -95,12 +99,17 @@ void frmMyTickets::ImportInBackground(const QString& path, const QString& plainG
                              return;
                          }
                          ReportImport(outcome.report, name);
+                         const QDateTime seen = check ? check->NewestStored() : QDateTime();
                          const bool replaced =
                              !outcome.report.Failed() && OfferFileResults(outcome.report, name);
-                         if (outcome.check && !replaced)
+                         if (outcome.check && !replaced) {
                              ApplyCheck(outcome.check);
-                         else
+                             ShowNewWins(outcome.newWins);
+                         } else {
                              ShowChecks();
+                             if (check)
+                                 ShowNewWins(check->WinsStoredAfter(seen));
+                         }
                          ShowHistory();
                      }));
 }
@@ -118,6 +127,9 @@ void frmMyTickets::ShowImportRunning(bool running, const QString& name) {
          {ui->cmdImport, ui->cmdAddTicket, ui->cmdEnterDraw, ui->cmdRemoveDraw, ui->cmdImports})
         button->setEnabled(writable);
     ui->cmdDelete->setEnabled(writable && ui->tabViews->currentWidget() == ui->tabTickets);
+    ShowClaimButton();
+    if (running) // the run is not yet started, so the button cannot see it
+        ui->cmdMarkClaimed->setEnabled(false);
     if (resultUpdates != nullptr && !resultUpdates->IsRunning())
         resultUpdates->UpdateButton()->setEnabled(!running);
     if (running)
@@ -134,8 +146,11 @@ void frmMyTickets::ImportWithColumns(const QByteArray& bytes, const QString& nam
     ReportImport(report, name);
     if (!report.Failed())
         OfferFileResults(report, name);
+    const QDateTime seen = check ? check->NewestStored() : QDateTime();
     ShowChecks();
     ShowHistory();
+    if (check)
+        ShowNewWins(check->WinsStoredAfter(seen));
 }
 
 void frmMyTickets::ReportImport(const ImportReport& report, const QString& name) {

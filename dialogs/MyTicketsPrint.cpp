@@ -42,7 +42,7 @@ QString TableOf(const QAbstractItemModel& model) {
 
 void frmMyTickets::Print(QPrinter& printer) {
     QString html = QStringLiteral("<h2>%1</h2><p>%2</p>")
-                       .arg(Tr("My Tickets: %1").arg(ui->cboGame->currentText()).toHtmlEscaped(),
+                       .arg(Tr("My Tickets: %1").arg(ui->cboLottery->currentText()).toHtmlEscaped(),
                             ui->lblSummary->text().toHtmlEscaped());
     html += TableOf(*shownTickets);
     bool anyWin = false;

@@ -109,7 +109,7 @@ QVariant TicketWinsModel::headerData(int section, Qt::Orientation orientation, i
     case colCost:
         return Tr("Cost");
     case colClaimBy:
-        // Claimed prizes will drop out of this column once the store keeps them.
+        // The nearest of the wins not yet claimed: a claimed prize needs no reminder.
         return Tr("Claim by");
     default:
         return {};
@@ -120,9 +120,11 @@ TicketFilterModel::TicketFilterModel(QObject* parent) : QSortFilterProxyModel(pa
     setSortRole(TicketWinsModel::SortRole);
 }
 
-void TicketFilterModel::SetFilter(const QString& game, bool winnersOnly) {
+void TicketFilterModel::SetFilter(const QString& game, bool winnersOnly,
+                                  std::optional<QSet<qint64>> tickets) {
     shownGame = game;
     onlyWinners = winnersOnly;
+    onlyTickets = std::move(tickets);
     invalidateFilter();
 }
 
@@ -131,7 +133,8 @@ bool TicketFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourc
     const auto* tickets = static_cast<const TicketWinsModel*>(sourceModel());
     const TicketRow& row = tickets->Row(sourceRow);
     return (shownGame.isEmpty() || row.ticket.game == shownGame) &&
-           (!onlyWinners || !row.wins.empty());
+           (!onlyWinners || !row.wins.empty()) &&
+           (!onlyTickets || onlyTickets->contains(row.ticket.id));
 }
 
 void TicketDetailsModel::Show(std::shared_ptr<const CheckedTickets> check, int row) {
@@ -165,7 +168,7 @@ QVariant TicketDetailsModel::data(const QModelIndex& index, int role) const {
     case colPays:
         return PaysText(win.tier);
     case colClaimBy:
-        return win.claimBy.isNull() ? Tr("not known") : win.claimBy.toString(Qt::ISODate);
+        return ClaimText(win);
     default:
         return {};
     }
@@ -184,7 +187,7 @@ QVariant TicketDetailsModel::headerData(int section, Qt::Orientation orientation
     case colPays:
         return Tr("Pays");
     case colClaimBy:
-        return Tr("Claim by");
+        return Tr("Claim");
     default:
         return {};
     }

@@ -5,7 +5,10 @@
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 
+#include <QSet>
+
 #include <memory>
+#include <optional>
 
 // The tickets of a check, one row a ticket. The check is shared with the other views and
 // replaced whole when the tickets are checked again; a change of filter never re-checks.
@@ -45,13 +48,15 @@ private:
     std::shared_ptr<const CheckedTickets> checked;
 };
 
-// The tickets of one game (all when none is chosen), or its winners only.
+// The tickets of one game (all when none is chosen), or its winners only, or only the
+// tickets named (those with a win to claim soon).
 class TicketFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
 
 public:
     explicit TicketFilterModel(QObject* parent = nullptr);
-    void SetFilter(const QString& game, bool winnersOnly);
+    void SetFilter(const QString& game, bool winnersOnly,
+                   std::optional<QSet<qint64>> tickets = std::nullopt);
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
@@ -59,6 +64,7 @@ protected:
 private:
     QString shownGame;
     bool onlyWinners = false;
+    std::optional<QSet<qint64>> onlyTickets;
 };
 
 // One ticket's wins, draw by draw: the details of the row chosen above.

@@ -6,17 +6,18 @@
 #include "dialogs/ChooseSaveFile.h"
 #include "dialogs/DrawTicketsModel.h"
 #include "dialogs/GameChoice.h"
+#include "dialogs/HistoryPanel.h"
 #include "dialogs/ResultUpdatePanel.h"
 #include "dialogs/SetChancesLabel.h"
 #include "dialogs/TicketWinsModel.h"
 #include "dialogs/frmGameProblems.h"
 #include "dialogs/frmImportColumns.h"
+#include "dialogs/frmLedger.h"
 #include "promo/modCommon_Internet.h"
 #include "quickpicks/QuickFormat.h"
 #include "runtime/Fonts.h"
 #include "runtime/MsgBox.h"
 #include "runtime/WindowLook.h"
-#include "store/HistoryStats.h"
 #include "store/ResultFamilies.h"
 
 #include <QCheckBox>
@@ -44,21 +45,6 @@ constexpr int kRowsMeasured = 200;
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("frmMyTickets", text);
-}
-
-// A number cell that sorts by its value, not by its text.
-QTableWidgetItem* NumberCell(qint64 value) {
-    auto* item = new QTableWidgetItem;
-    item->setData(Qt::DisplayRole, value);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
-QTableWidgetItem* Cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
 }
 
 QString Plural(int count, const char* one, const char* many) {
@@ -101,8 +87,10 @@ frmMyTickets::frmMyTickets(const QString& databasePath, std::optional<GameList> 
                                             Tr("Result files (*.csv *.txt);;All files (*)"));
     };
     columnAsker = &frmImportColumns::Ask;
+    settingsFiles = &CurrentSettingsFiles;
+    claimDaysAsker = &frmMyTickets::AskClaimDays;
 
-    connect(ui->cboGame, &QComboBox::activated, this, &frmMyTickets::cboGame_Click);
+    connect(ui->cboLottery, &QComboBox::activated, this, &frmMyTickets::cboLottery_Click);
     connect(ui->cmdAddTicket, &QPushButton::clicked, this, &frmMyTickets::cmdAddTicket_Click);
     connect(ui->cmdEnterDraw, &QPushButton::clicked, this, &frmMyTickets::cmdEnterDraw_Click);
     connect(ui->cmdImport, &QPushButton::clicked, this, &frmMyTickets::cmdImport_Click);
@@ -110,10 +98,16 @@ frmMyTickets::frmMyTickets(const QString& databasePath, std::optional<GameList> 
     connect(ui->cmdRemoveDraw, &QPushButton::clicked, this, &frmMyTickets::cmdRemoveDraw_Click);
     connect(ui->tabViews, &QTabWidget::currentChanged, this, &frmMyTickets::ShowStoreState);
     connect(ui->cmdImports, &QPushButton::clicked, this, &frmMyTickets::cmdImports_Click);
+    connect(ui->cmdLedger, &QPushButton::clicked, this, &frmMyTickets::cmdLedger_Click);
     connect(ui->cmdExport, &QPushButton::clicked, this, &frmMyTickets::cmdExport_Click);
     connect(ui->cmdHelp, &QPushButton::clicked, this, &frmMyTickets::cmdHelp_Click);
     connect(ui->cmdPrint, &QPushButton::clicked, this, &frmMyTickets::cmdPrint_Click);
     connect(ui->chkWinnersOnly, &QCheckBox::clicked, this, &frmMyTickets::chkWinnersOnly_Click);
+    connect(ui->chkToClaim, &QCheckBox::clicked, this, &frmMyTickets::chkToClaim_Click);
+    connect(ui->cmdMarkClaimed, &QPushButton::clicked, this, &frmMyTickets::cmdMarkClaimed_Click);
+    connect(ui->cmdClaimDays, &QPushButton::clicked, this, &frmMyTickets::cmdClaimDays_Click);
+    connect(ui->tblWins->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &frmMyTickets::ShowClaimButton);
     connect(ui->grdChecks->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &frmMyTickets::ShowDetails);
     connect(ui->tblDraws->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -126,12 +120,16 @@ frmMyTickets::frmMyTickets(const QString& databasePath, std::optional<GameList> 
 
     FillGameList();
     store.Open(databasePath);
+    // Made once the store is open, and empty until its tab is first shown.
+    history = new HistoryPanel(store, games, {}, ui->tabHistory);
+    ui->layHistory->addWidget(history);
+    connect(ui->tabViews, &QTabWidget::currentChanged, this, &frmMyTickets::ShowHistoryIfSeen);
     RefileStore();
     ShowStoreState();
     ShowImportRunning(false);
     ShowChecks();
     ShowHistory();
-    ui->cboGame->setFocus();
+    ui->cboLottery->setFocus();
     AddResultUpdates();
 }
 
@@ -143,7 +141,7 @@ void frmMyTickets::AddResultUpdates() {
     // and Cancel, on the row of the game list.
     ui->layButtons->insertWidget(ui->layButtons->indexOf(ui->cmdPrint) + 1,
                                  resultUpdates->UpdateButton());
-    int at = ui->layTop->indexOf(ui->cboGame) + 1;
+    int at = ui->layTop->indexOf(ui->cboLottery) + 1;
     for (QWidget* shown : {static_cast<QWidget*>(resultUpdates->OnOpenSetting()),
                            static_cast<QWidget*>(resultUpdates->ProgressText()),
                            static_cast<QWidget*>(resultUpdates->ProgressBar()),
@@ -152,12 +150,15 @@ void frmMyTickets::AddResultUpdates() {
     ui->layTop->insertStretch(at);
     setTabOrder(ui->cmdPrint, resultUpdates->UpdateButton());
     setTabOrder(resultUpdates->UpdateButton(), ui->cmdRemoveDraw);
-    setTabOrder(ui->cboGame, resultUpdates->OnOpenSetting());
+    setTabOrder(ui->cboLottery, resultUpdates->OnOpenSetting());
     setTabOrder(resultUpdates->OnOpenSetting(), ui->chkWinnersOnly);
     connect(resultUpdates, &ResultUpdatePanel::Finished, this,
             [this](const QList<SourceOutcome>& outcomes) {
+                const QDateTime seen = check ? check->NewestStored() : QDateTime();
                 ShowChecks();
                 ShowHistory();
+                if (check)
+                    ShowNewWins(check->WinsStoredAfter(seen));
                 bool failed = false;
                 for (const SourceOutcome& outcome : outcomes)
                     failed = failed || outcome.status == SourceOutcome::Status::Failed;
@@ -169,7 +170,10 @@ void frmMyTickets::AddResultUpdates() {
 }
 
 void frmMyTickets::SetSettingsFiles(std::function<SettingsFiles()> files) {
+    settingsFiles = files;
     resultUpdates->SetChoices(WindowChoices(QStringLiteral("My Tickets"), std::move(files)));
+    // The claim-by dates follow the player's periods in the file now named.
+    ShowChecks();
 }
 
 frmMyTickets::~frmMyTickets() = default;
@@ -177,10 +181,12 @@ frmMyTickets::~frmMyTickets() = default;
 void frmMyTickets::ApplyDesignLook() {
     setFont(DesignFont(8.25));
     UseClassicFrames(this);
+    UseNoticeColours();
+    ui->lblNewWins->hide();
     // The tab bar, not the tab widget, takes the focus, so it carries the name.
     ui->tabViews->tabBar()->setAccessibleName(ui->tabViews->accessibleName());
-    for (QTableView* grid : {static_cast<QTableView*>(ui->grdChecks), ui->tblWins, ui->tblDraws,
-                             ui->tblDrawTickets, static_cast<QTableView*>(ui->grdHistory)}) {
+    for (QTableView* grid :
+         {static_cast<QTableView*>(ui->grdChecks), ui->tblWins, ui->tblDraws, ui->tblDrawTickets}) {
         grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); }"));
         grid->horizontalHeader()->setFixedHeight(kRowHeight + 4);
         grid->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
@@ -191,22 +197,19 @@ void frmMyTickets::ApplyDesignLook() {
     }
     ui->grdChecks->setSortingEnabled(true);
     ui->grdChecks->sortByColumn(TicketWinsModel::colTicket, Qt::AscendingOrder);
-    ui->grdHistory->setSortingEnabled(true);
     ui->splTickets->setStretchFactor(0, 3);
     ui->splTickets->setStretchFactor(1, 1);
     ui->splByDraw->setStretchFactor(0, 2);
     ui->splByDraw->setStretchFactor(1, 1);
-    ui->grdHistory->setColumnCount(3);
-    ui->grdHistory->setHorizontalHeaderLabels({Tr("Pool"), Tr("Number"), Tr("Times drawn")});
 }
 
 void frmMyTickets::FillGameList() {
-    ui->cboGame->addItem(Tr("All games"), QString());
+    ui->cboLottery->addItem(Tr("All games"), QString());
     QList<const GameList::Entry*> entries;
     for (const GameList::Entry& entry : games.Entries())
         entries << &entry;
-    GameChoice::AddEntries(ui->cboGame, entries);
-    ui->cboGame->setCurrentIndex(0);
+    GameChoice::AddEntries(ui->cboLottery, entries);
+    ui->cboLottery->setCurrentIndex(0);
 }
 
 void frmMyTickets::RefileStore() {
@@ -231,7 +234,7 @@ void frmMyTickets::ShowStoreState() {
 }
 
 QString frmMyTickets::ChosenKey() const {
-    return ui->cboGame->currentData().toString();
+    return ui->cboLottery->currentData().toString();
 }
 
 const Game* frmMyTickets::FindGame(const QString& key) const {
@@ -249,21 +252,24 @@ void frmMyTickets::ShowChecks() {
         ApplyCheck(nullptr);
         return;
     }
-    ApplyCheck(
-        std::make_shared<const CheckedTickets>(CheckTickets(store, games, QDate::currentDate())));
+    ApplyCheck(std::make_shared<const CheckedTickets>(
+        CheckTickets(store, games, QDate::currentDate(), OwnClaimPeriods())));
 }
 
 void frmMyTickets::ApplyCheck(std::shared_ptr<const CheckedTickets> checked) {
     check = std::move(checked);
     details->Show(nullptr, -1);
     ticketModel->SetCheck(check);
+    ShowToClaim();
     ShowFiltered();
 }
 
 void frmMyTickets::ShowFiltered() {
     const QString game = ChosenKey();
     const bool winnersOnly = ui->chkWinnersOnly->isChecked();
-    shownTickets->SetFilter(game, winnersOnly);
+    shownTickets->SetFilter(game, winnersOnly,
+                            ui->chkToClaim->isChecked() ? std::optional(ticketsToClaim)
+                                                        : std::nullopt);
     drawList->Show(check, game, winnersOnly);
     ShowDetails();
     ShowDrawTickets();
@@ -308,6 +314,7 @@ void frmMyTickets::ShowDetails() {
     const QModelIndex current = ui->grdChecks->currentIndex();
     details->Show(check, current.isValid() ? shownTickets->mapToSource(current).row() : -1);
     ui->tblWins->resizeColumnsToContents();
+    ShowClaimButton();
 }
 
 void frmMyTickets::ShowDrawTickets() {
@@ -329,45 +336,18 @@ void frmMyTickets::FitColumns() {
 }
 
 void frmMyTickets::ShowHistory() {
-    QTableWidget* grid = ui->grdHistory;
-    grid->setSortingEnabled(false);
-    grid->setRowCount(0);
-    const Game* game = FindGame(ChosenKey());
-    if (!store.CanRead()) {
-        ui->lblVerdict->setText(store.Message());
-        return;
-    }
-    if (game == nullptr) {
-        ui->lblVerdict->setText(Tr("Choose a game to see how often each of its numbers was "
-                                   "drawn."));
-        return;
-    }
-    const HistoryStats stats = CountHistory(*game, store.Draws(game->id));
-    if (stats.draws == 0) {
-        ui->lblVerdict->setText(Tr("No draws of %1 are stored yet.").arg(game->Title()));
-        return;
-    }
-    QStringList verdicts;
-    verdicts << Plural(stats.draws, "1 draw counted.", "%1 draws counted.");
-    const auto addPool = [grid, &verdicts](const PoolHistory& pool) {
-        for (qsizetype i = 0; i < pool.counts.size(); ++i) {
-            const int row = grid->rowCount();
-            grid->insertRow(row);
-            grid->setItem(row, 0, Cell(pool.title));
-            grid->setItem(row, 1, NumberCell(pool.lowest + i));
-            grid->setItem(row, 2, NumberCell(pool.counts[i]));
-        }
-        verdicts << Tr("%1: %2.").arg(pool.title, pool.Verdict());
-    };
-    addPool(stats.main);
-    if (stats.extra)
-        addPool(*stats.extra);
-    grid->setSortingEnabled(true);
-    grid->resizeColumnsToContents();
-    ui->lblVerdict->setText(verdicts.join(QLatin1Char(' ')));
+    historyStale = true;
+    ShowHistoryIfSeen();
 }
 
-void frmMyTickets::cboGame_Click() {
+void frmMyTickets::ShowHistoryIfSeen() {
+    if (!historyStale || ui->tabViews->currentWidget() != ui->tabHistory)
+        return;
+    historyStale = false;
+    history->SetGame(ChosenKey());
+}
+
+void frmMyTickets::cboLottery_Click() {
     ShowFiltered();
     ShowHistory();
 }
@@ -417,6 +397,13 @@ void frmMyTickets::cmdExport_Click() {
     if (path.isEmpty())
         return;
     SaveChosenFile(path, ChecksCsv(), Tr("checks"), windowTitle());
+}
+
+void frmMyTickets::cmdLedger_Click() {
+    // The ledger reads the same store through a connection of its own, so it sees what this
+    // window stored a moment ago; both only read while it is open.
+    frmLedger ledger(store.Path(), games, this);
+    ledger.exec();
 }
 
 void frmMyTickets::cmdHelp_Click() {

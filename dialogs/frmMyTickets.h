@@ -9,6 +9,7 @@
 #include "store/TypedEntry.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,7 @@
 class BackgroundRun;
 class DrawListModel;
 class DrawTicketsModel;
+class HistoryPanel;
 class QComboBox;
 class QPrinter;
 class ResultUpdatePanel;
@@ -55,12 +57,28 @@ public:
     using ColumnAsker = std::function<std::optional<ColumnChoice>(const QByteArray& bytes)>;
     void SetColumnAsker(ColumnAsker asker) { columnAsker = std::move(asker); }
 
+    // The player's own claim period for a lottery, asked with what its game file says;
+    // false cancels, and `days` nullopt goes back to the game file's period.
+    struct ClaimDaysQuestion {
+        QString family;
+        QString title;    // the lottery, in words
+        int fileDays = 0; // the game file's period; 0 where it publishes none
+        QString fileRule; // whose rule that is, where it differs by place
+        std::optional<int> own;
+    };
+    using ClaimDaysAsker = std::function<bool(QWidget* parent, const ClaimDaysQuestion& question,
+                                              std::optional<int>& days)>;
+    void SetClaimDaysAsker(ClaimDaysAsker asker) { claimDaysAsker = std::move(asker); }
+    // The window's own question: a spin box of days, its lowest value the game file's period.
+    static bool AskClaimDays(QWidget* parent, const ClaimDaysQuestion& question,
+                             std::optional<int>& days);
+
     // Stores a typed ticket or draw for the game with that key; a refusal is told in a
     // message box and nothing is stored. The entry windows end here.
     bool AddTypedTicket(const QString& gameKey, const TypedTicket& typed);
     bool AddTypedDraw(const QString& gameKey, const TypedDraw& typed);
 
-    void cboGame_Click();
+    void cboLottery_Click();
     void cmdAddTicket_Click();
     void cmdEnterDraw_Click();
     void cmdImport_Click();
@@ -68,9 +86,13 @@ public:
     void cmdExport_Click();
     void cmdRemoveDraw_Click();
     void cmdImports_Click();
+    void cmdLedger_Click();
     void cmdHelp_Click();
     void cmdPrint_Click();
     void chkWinnersOnly_Click();
+    void chkToClaim_Click();
+    void cmdMarkClaimed_Click();
+    void cmdClaimDays_Click();
 
     // The import under way, if any; tests hold it at a step through its seam.
     BackgroundRun* ImportRun() const { return importRun; }
@@ -78,9 +100,11 @@ public:
     bool PrintToPdf(const QString& path);
     // The chances of the tickets of the draw chosen in the By draw tab.
     SetChancesLabel* DrawChances() const { return drawChances; }
+    HistoryPanel* History() const { return history; }
 
-    // "Update Results", its setting and its progress; the setting is kept in the settings
-    // file `files` names (the program's own unless a test gives another).
+    // "Update Results", its setting and its progress, and the player's own claim periods;
+    // they are kept in the settings file `files` names (the program's own unless a test
+    // gives another).
     ResultUpdatePanel* ResultUpdates() const { return resultUpdates; }
     void SetSettingsFiles(std::function<SettingsFiles()> files);
 
@@ -93,6 +117,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ApplyDesignLook();
@@ -109,10 +134,23 @@ private:
     // Shows a check made here or by a worker; the views below only filter it.
     void ApplyCheck(std::shared_ptr<const CheckedTickets> checked);
     void ShowFiltered();
+    // The player's own claim periods, from the settings file the window was given.
+    ClaimPeriods OwnClaimPeriods() const;
+    // "Mark Claimed" or its undo, as the chosen win stands.
+    void ShowClaimButton();
+    // The line at the top naming the wins to claim within the reminder's days, and the
+    // choice of showing only their tickets.
+    void ShowToClaim();
+    void UseNoticeColours();
+    // After an import or an update: the wins in the draws it stored, told at the top.
+    void ShowNewWins(const QList<TicketWin>& wins);
     void ShowDetails();
     void ShowDrawTickets();
     void FitColumns();
+    // The History tab follows the game chosen and the draws stored; it is drawn again only
+    // when shown, so a change elsewhere costs no chart the player is not looking at.
     void ShowHistory();
+    void ShowHistoryIfSeen();
     void Print(QPrinter& printer);
     // Imports a file of a known layout on the worker thread; the rest of the import is the
     // column-choice path, on this thread.
@@ -148,4 +186,9 @@ private:
     DrawTicketsModel* drawTickets = nullptr;
     SetChancesLabel* drawChances = nullptr;
     BackgroundRun* importRun = nullptr;
+    HistoryPanel* history = nullptr;
+    std::function<SettingsFiles()> settingsFiles;
+    ClaimDaysAsker claimDaysAsker;
+    QSet<qint64> ticketsToClaim; // with a win to claim soon
+    bool historyStale = true;
 };

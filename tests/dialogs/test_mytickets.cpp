@@ -3,21 +3,29 @@
 #include "catalogue/modORV.h"
 #include "dialogs/BackgroundRun.h"
 #include "dialogs/CheckedTickets.h"
+#include "dialogs/HistoryPanel.h"
 #include "dialogs/SetChancesLabel.h"
+#include "dialogs/TicketWinsModel.h"
+#include "dialogs/frmLedger.h"
 #include "dialogs/frmMyTickets.h"
 #include "games/BuiltInGames.h"
 #include "games/GameFolders.h"
+#include "settings/ClaimPeriodSettings.h"
 
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -101,9 +109,9 @@ bool ImportAndWait(frmMyTickets& window) {
 }
 
 void ChooseGame(frmMyTickets& window, const QString& key) {
-    auto* combo = window.findChild<QComboBox*>(QStringLiteral("cboGame"));
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("cboLottery"));
     combo->setCurrentIndex(combo->findData(key));
-    window.cboGame_Click();
+    window.cboLottery_Click();
 }
 
 } // namespace
@@ -177,29 +185,46 @@ private slots:
     // The sums of one ticket, with an extra draw held on 2024-06-12 beside the main one: an
     // extra draw is checked but costs no play; a free ticket counts at the price of a play
     // and fixed amounts add up; a shared prize is counted as of unknown amount; the claim-by
-    // date is the nearest still ahead, or the last passed once none is.
+    // date is the nearest still ahead of the wins not claimed, or the last passed once none
+    // is, by the player's own period where one is set.
     void checkSumsMoneyAndClaims_data() {
         QTest::addColumn<QList<int>>("main");
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QDate>("today");
+        QTest::addColumn<QList<QDate>>("claimed"); // main draws whose win is marked claimed
+        QTest::addColumn<int>("ownDays");          // 0: the game file's period
         QTest::addColumn<QString>(
             "expected"); // draws checked | plays | wins | best | won | cost | claim
         const QDate first(2024, 6, 12);
         QTest::addRow("extra draw checked, not paid")
-            << QList<int>{13, 40, 20, 21, 22, 23} << first << QDate(2024, 6, 20)
-            << "3 | 2 | 2 | Match 3 (£30) | 32.00 GBP | 4.00 GBP | 2024-12-09";
+            << QList<int>{13, 40, 20, 21, 22, 23} << first << QDate(2024, 6, 20) << QList<QDate>{}
+            << 0 << "3 | 2 | 2 | Match 3 (£30) | 32.00 GBP | 4.00 GBP | 2024-12-09";
         QTest::addRow("the nearest claim still ahead")
-            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10)
+            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10) << QList<QDate>{} << 0
             << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-12-12";
         QTest::addRow("a shared prize, every claim passed")
             << QList<int>{1, 2, 3, 4, 5, 6} << QDate(2024, 6, 15) << QDate(2025, 1, 1)
+            << QList<QDate>{} << 0
             << "1 | 1 | 1 | Match 6 (Jackpot) | 1 of unknown amount | 2.00 GBP | "
                "passed on 2024-12-12";
+        QTest::addRow("the claimed win left out of the nearest")
+            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10)
+            << QList<QDate>{{2024, 6, 15}} << 0
+            << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | passed on 2024-12-09";
+        QTest::addRow("every win claimed")
+            << QList<int>{1, 2, 3, 4, 5, 6} << QDate(2024, 6, 15) << QDate(2024, 6, 20)
+            << QList<QDate>{{2024, 6, 15}} << 0
+            << "1 | 1 | 1 | Match 6 (Jackpot) | 1 of unknown amount | 2.00 GBP | claimed";
+        QTest::addRow("the player's own period")
+            << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 6, 20) << QList<QDate>{} << 30
+            << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-07-12";
     }
     void checkSumsMoneyAndClaims() {
         QFETCH(QList<int>, main);
         QFETCH(QDate, first);
         QFETCH(QDate, today);
+        QFETCH(QList<QDate>, claimed);
+        QFETCH(int, ownDays);
         QFETCH(QString, expected);
         const QString lotto = QStringLiteral("uk-lotto-2015");
         TicketStore store;
@@ -214,7 +239,13 @@ private slots:
                 id = ticket.id;
         if (id == 0)
             id = *store.AddTicket(MakeTicket(lotto, main, {}, first, {2024, 6, 15}));
-        const CheckedTickets checked = CheckTickets(store, TestGames(), today);
+        for (const QDate& date : claimed)
+            QVERIFY(store.SetClaimed(id, date, 0, true));
+        const GameList games = TestGames();
+        ClaimPeriods own;
+        if (ownDays > 0)
+            own.insert(ClaimFamily(games, lotto), ownDays);
+        const CheckedTickets checked = CheckTickets(store, games, today, own);
         QVERIFY(checked.error.isEmpty());
         const auto row = std::find_if(checked.rows.cbegin(), checked.rows.cend(),
                                       [id](const TicketRow& r) { return r.ticket.id == id; });
@@ -224,6 +255,52 @@ private slots:
                               row->cost, row->claim})
                      .join(QStringLiteral(" | ")),
                  expected);
+    }
+
+    // The window's check and the store's own check of every ticket agree win for win: the
+    // draw, the tier, the claim-by date by the player's period or the game file's, and the
+    // claim mark, so the window and the terminal never tell the player two stories.
+    void checkAgreesWithTheStoresCheck_data() {
+        QTest::addColumn<int>("ownDays"); // for UK Lotto; 0: the game file's
+        QTest::addRow("the game files' periods") << 0;
+        QTest::addRow("an own period") << 45;
+    }
+    void checkAgreesWithTheStoresCheck() {
+        QFETCH(int, ownDays);
+        const GameList games = TestGames();
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        TicketStore store;
+        QVERIFY(store.Open(database));
+        StoredDraw extra = MakeDraw(lotto, {2024, 6, 12}, {13, 40, 20, 7, 8, 9}, {}, 10);
+        extra.sequence = 1;
+        QCOMPARE(store.AddDraw(extra), TicketStore::AddResult::Added);
+        const qint64 ticket =
+            *store.AddTicket(MakeTicket(lotto, {13, 40, 1, 2, 3, 4}, {}, {2024, 6, 12}, {}));
+        QVERIFY(store.SetClaimed(ticket, {2024, 6, 15}, 0, true));
+        ClaimPeriods own;
+        if (ownDays > 0)
+            own.insert(ClaimFamily(games, lotto), ownDays);
+        QString error;
+        const std::optional<TicketWins> expected =
+            CheckStoredTickets(store, games, {}, &error, own);
+        QVERIFY2(expected, qPrintable(error));
+        const TicketWins shown = CheckTickets(store, games, {2024, 7, 1}, own).AllWins();
+        const auto text = [](const QList<TicketWin>& wins) {
+            QStringList lines;
+            for (const TicketWin& win : wins)
+                lines << QStringLiteral("%1 %2 %3/%4 tier %5 %6 %7 own=%8 rule=%9")
+                             .arg(win.ticket)
+                             .arg(win.game, win.date.toString(Qt::ISODate))
+                             .arg(win.sequence)
+                             .arg(win.tierIndex)
+                             .arg(win.claimBy.toString(Qt::ISODate), ClaimText(win))
+                             .arg(win.ownPeriod)
+                             .arg(win.claimRule);
+            return lines;
+        };
+        QCOMPARE(text(shown.wins), text(expected->wins));
+        QCOMPARE(shown.wins.size(), 6);
+        QCOMPARE(shown.checked, expected->checked);
     }
 
     // The wins of the chosen ticket, draw by draw, with the numbers drawn and what each pays.
@@ -236,14 +313,201 @@ private slots:
         QCOMPARE(Rows(wins), 1);
         QCOMPARE(RowText(wins, 0), QStringLiteral("2023-07-31 | 2, 11, 48, 58, 65 + 13 | "
                                                   "3 + Powerball ($100) | 100.00 USD | "
-                                                  "2024-07-30"));
+                                                  "claim by 2024-07-30"));
         grid->selectRow(TicketRowOf(grid, "13, 40, 20, 21, 22, 23"));
         QCOMPARE(Rows(wins), 1);
         QCOMPARE(RowText(wins, 0), QStringLiteral("2024-06-12 | 59, 40, 13, 42, 41, 51; bonus 5 | "
                                                   "Match 2 (Free Lotto Lucky Dip) | "
-                                                  "a free ticket | 2024-12-09"));
+                                                  "a free ticket | claim by 2024-12-09"));
         grid->selectRow(TicketRowOf(grid, "1, 2, 3"));
         QCOMPARE(Rows(wins), 0);
+    }
+
+    // Mark Claimed marks the chosen win in the store and toggles back: the win's claim, the
+    // ticket's Claim by and the button follow at once, and the mark outlives the window.
+    void markClaimedToggles() {
+        const auto claims = [this] {
+            TicketStore store;
+            return store.Open(database) ? store.Claims().size() : qsizetype(-1);
+        };
+        const QString numbers = QStringLiteral("2, 11, 48, 1, 3 + 13");
+        const auto chooseWin = [&numbers](frmMyTickets& window) {
+            QTableView* grid = Grid(window, "grdChecks");
+            grid->selectRow(TicketRowOf(grid, numbers));
+            Grid(window, "tblWins")->selectRow(0);
+        };
+        const auto shown = [&numbers](const frmMyTickets& window) {
+            const QTableView* grid = Grid(window, "grdChecks");
+            return QStringList{Text(Grid(window, "tblWins"), 0, TicketDetailsModel::colClaimBy),
+                               Text(grid, TicketRowOf(grid, numbers), TicketWinsModel::colClaimBy),
+                               DialogTest::Button(window, "cmdMarkClaimed")->text()};
+        };
+        {
+            frmMyTickets window(database, TestGames());
+            chooseWin(window);
+            QCOMPARE(shown(window),
+                     QStringList({"claim by 2024-07-30", "passed on 2024-07-30", "Mar&k Claimed"}));
+            window.cmdMarkClaimed_Click();
+            QCOMPARE(shown(window), QStringList({"claimed", "claimed", "Mar&k Not Claimed"}));
+            QCOMPARE(claims(), 1);
+        }
+        frmMyTickets window(database, TestGames());
+        chooseWin(window);
+        QCOMPARE(shown(window), QStringList({"claimed", "claimed", "Mar&k Not Claimed"}));
+        window.cmdMarkClaimed_Click();
+        QCOMPARE(shown(window),
+                 QStringList({"claim by 2024-07-30", "passed on 2024-07-30", "Mar&k Claimed"}));
+        QCOMPARE(claims(), 0);
+    }
+
+    // Claim Days sets the player's own period for the chosen ticket's lottery, kept in the
+    // settings file, and every claim-by date of it follows; none goes back to the game
+    // file's, and Cancel changes nothing.
+    void claimDaysSetTheOwnPeriod_data() {
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("days"); // 0: none of the player's own
+        QTest::addColumn<QString>("claim");
+        QTest::addRow("30 days") << true << 30 << "passed on 2024-07-12";
+        QTest::addRow("the longest") << true << 3650 << "2034-06-10";
+        QTest::addRow("back to the game file's") << true << 0 << "passed on 2024-12-09";
+        QTest::addRow("cancelled, the 90 days stand") << false << 30 << "passed on 2024-09-10";
+    }
+    void claimDaysSetTheOwnPeriod() {
+        QFETCH(bool, answered);
+        QFETCH(int, days);
+        QFETCH(QString, claim);
+        const QString ini = folder.filePath(QStringLiteral("%1.ini").arg(QTest::currentDataTag()));
+        QFile::remove(ini);
+        // A period already set, to see it offered and replaced.
+        QVERIFY(ClaimPeriodSettings::SetOwnDays(QStringLiteral("uk-lotto"), 90, ini));
+        frmMyTickets window(database, TestGames());
+        window.SetSettingsFiles([ini] { return SettingsFiles{ini, ini}; });
+        frmMyTickets::ClaimDaysQuestion asked;
+        window.SetClaimDaysAsker([&](QWidget*, const frmMyTickets::ClaimDaysQuestion& question,
+                                     std::optional<int>& answer) {
+            asked = question;
+            answer = days > 0 ? std::optional(days) : std::nullopt;
+            return answered;
+        });
+        QTableView* grid = Grid(window, "grdChecks");
+        const QString numbers = QStringLiteral("13, 40, 20, 21, 22, 23");
+        QCOMPARE(Text(grid, TicketRowOf(grid, numbers), TicketWinsModel::colClaimBy),
+                 QStringLiteral("passed on 2024-09-10"));
+        grid->selectRow(TicketRowOf(grid, numbers));
+        window.cmdClaimDays_Click();
+        QCOMPARE(asked.family, QStringLiteral("uk-lotto"));
+        QCOMPARE(asked.fileDays, 180);
+        QCOMPARE(asked.own, std::optional(90));
+        // The free ticket won in 2024-06-12's draw.
+        QCOMPARE(Text(grid, TicketRowOf(grid, numbers), TicketWinsModel::colClaimBy), claim);
+        QCOMPARE(ClaimPeriodSettings::OwnDays(QStringLiteral("uk-lotto"), ini),
+                 answered ? (days > 0 ? std::optional(days) : std::nullopt) : std::optional(90));
+    }
+
+    // Wins not claimed whose claim-by date is within 30 days are named at the top, soonest
+    // first, and To claim soon shows only their tickets; a claim passed, one further off, or
+    // one marked claimed is not named, and the line goes once none is left.
+    void winsToClaimSoonAreTold() {
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        const QDate today = QDate::currentDate();
+        qint64 soonest = 0;
+        qint64 next = 0;
+        {
+            TicketStore store;
+            QVERIFY(store.Open(database));
+            // UK Lotto prizes are claimed within 180 days of the draw.
+            for (const auto& [ago, main] :
+                 QList<std::pair<int, QList<int>>>{{170, {1, 2, 3, 4, 5, 6}},
+                                                   {160, {4, 5, 6, 30, 31, 32}},
+                                                   {100, {1, 2, 3, 10, 11, 12}},
+                                                   {185, {20, 21, 22, 23, 24, 25}}})
+                QCOMPARE(store.AddDraw(MakeDraw(lotto, today.addDays(-ago), main, {}, 50)),
+                         TicketStore::AddResult::Added);
+            soonest = *store.AddTicket(MakeTicket(lotto, {1, 2, 3, 40, 41, 42}, {}));
+            next = *store.AddTicket(MakeTicket(lotto, {4, 5, 6, 46, 47, 48}, {},
+                                               today.addDays(-160), today.addDays(-160)));
+            QVERIFY(store.AddTicket(MakeTicket(lotto, {20, 21, 22, 43, 44, 45}, {},
+                                               today.addDays(-185), today.addDays(-185))));
+        }
+        const auto day = [&today](int ahead) {
+            return QLocale(QLocale::English)
+                .toString(today.addDays(ahead), today.addDays(ahead).year() == today.year()
+                                                    ? QStringLiteral("d MMM")
+                                                    : QStringLiteral("d MMM yyyy"));
+        };
+        frmMyTickets window(database, TestGames());
+        window.show();
+        const auto* line = window.findChild<QLabel*>(QStringLiteral("lblToClaim"));
+        auto* toClaim = window.findChild<QCheckBox*>(QStringLiteral("chkToClaim"));
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("2 wins to claim, the first by %1: ticket %2, "
+                                              "Match 3 (30.00 GBP) by %1; ticket %3, Match 3 "
+                                              "(30.00 GBP) by %4.")
+                                   .arg(day(10))
+                                   .arg(soonest)
+                                   .arg(next)
+                                   .arg(day(20)));
+        QVERIFY(toClaim->isVisible());
+        toClaim->click();
+        QTableView* grid = Grid(window, "grdChecks");
+        QCOMPARE(Column(grid, 0), QStringList({QString::number(soonest), QString::number(next)}));
+
+        // The ticket's one win, marked claimed: its ticket leaves the list and the line.
+        grid->selectRow(1);
+        Grid(window, "tblWins")->selectRow(0);
+        window.cmdMarkClaimed_Click();
+        QCOMPARE(line->text(), QStringLiteral("1 win to claim by %1: ticket %2, Match 3 "
+                                              "(30.00 GBP).")
+                                   .arg(day(10))
+                                   .arg(soonest));
+        QCOMPARE(Column(grid, 0), QStringList({QString::number(soonest)}));
+
+        grid->selectRow(0);
+        QTableView* wins = Grid(window, "tblWins");
+        const int soon = int(Column(wins, 0).indexOf(today.addDays(-170).toString(Qt::ISODate)));
+        QVERIFY(soon >= 0);
+        wins->selectRow(soon);
+        window.cmdMarkClaimed_Click();
+        QVERIFY(!line->isVisible());
+        QVERIFY2(toClaim->isVisible(), "a ticked choice stays to be unticked");
+        toClaim->click();
+        QVERIFY(!toClaim->isVisible());
+        QCOMPARE(Rows(grid), 6);
+    }
+
+    // The lines at the top keep a contrast of at least 4.5 to 1 with the window behind them,
+    // on a light palette and on a dark one.
+    void noticesReadInEitherPalette_data() {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("text");
+        QTest::addRow("light") << QColor(240, 240, 240) << QColor(0, 0, 0);
+        QTest::addRow("dark") << QColor(43, 43, 43) << QColor(230, 230, 230);
+        QTest::addRow("black") << QColor(0, 0, 0) << QColor(255, 255, 255);
+        QTest::addRow("white") << QColor(255, 255, 255) << QColor(0, 0, 0);
+    }
+    void noticesReadInEitherPalette() {
+        QFETCH(QColor, window);
+        QFETCH(QColor, text);
+        const auto luminance = [](const QColor& colour) {
+            const auto linear = [](double c) {
+                return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+                   0.0722 * linear(colour.blueF());
+        };
+        frmMyTickets shown(database, TestGames());
+        QPalette colours = shown.palette();
+        colours.setColor(QPalette::Window, window);
+        colours.setColor(QPalette::WindowText, text);
+        shown.setPalette(colours);
+        for (const char* name : {"lblToClaim", "lblNewWins"}) {
+            const QColor notice = shown.findChild<QLabel*>(QLatin1String(name))
+                                      ->palette()
+                                      .color(QPalette::WindowText);
+            const double a = luminance(notice) + 0.05;
+            const double b = luminance(window) + 0.05;
+            QVERIFY2(std::max(a, b) / std::min(a, b) >= 4.5, name);
+        }
     }
 
     // Winners only hides the tickets and draws that won nothing, without checking again; By
@@ -508,22 +772,103 @@ private slots:
         QVERIFY2(report.contains("Line 3: 60 is outside"), qPrintable(report));
     }
 
-    // The history of a game: one row per number of each pool with its count, and the
-    // verdict of the chi-square test below.
-    void historyCountsTheNumbers() {
+    // After an import the wins it brought are told at the top: a win in a draw stored
+    // before it is not among them, and an import that brings none clears the line.
+    void importTellsItsNewWins() {
         frmMyTickets window(database, TestGames());
-        ChooseGame(window, QStringLiteral("powerball-2015"));
-        auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grdHistory"));
-        QCOMPARE(grid->rowCount(), 69 + 26);
-        int counted = 0;
-        for (int row = 0; row < grid->rowCount(); ++row)
-            counted += grid->item(row, 2)->data(Qt::DisplayRole).toInt();
-        QCOMPARE(counted, 6);
-        const QString verdict = window.findChild<QLabel*>(QStringLiteral("lblVerdict"))->text();
-        QVERIFY2(verdict.startsWith("1 draw counted."), qPrintable(verdict));
-        QVERIFY2(verdict.contains("consistent with a fair draw") || verdict.contains("suspicious"),
-                 qPrintable(verdict));
+        window.show();
+        TypedTicket typed;
+        typed.main = QStringLiteral("7 8 9 40 41 42");
+        typed.firstDate = QStringLiteral("2024-06-12");
+        typed.lastDate = QStringLiteral("2024-06-22");
+        QVERIFY(window.AddTypedTicket(QStringLiteral("uk-lotto-2015"), typed));
+        const auto* line = window.findChild<QLabel*>(QStringLiteral("lblNewWins"));
+        QVERIFY(!line->isVisible());
+        const QString path = folder.filePath(QStringLiteral("lotto.csv"));
+        TestSupport::WriteBytes(
+            path, "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus Ball,Ball Set,"
+                  "Machine,Raffles,DrawNumber\n"
+                  "19-Jun-2024,7,8,9,10,11,12,13,3,Arthur,\"\",2973\n"
+                  "22-Jun-2024,1,2,3,4,5,6,13,3,Arthur,\"\",2974\n"
+                  "12-Jun-2024,59,40,13,42,41,51,5,3,Arthur,\"\",2971\n");
+        window.SetOpenPathAsker([&path](QWidget*) { return path; });
+        TestSupport::MessageBoxWatcher messages;
+        QVERIFY(ImportAndWait(window));
+        QVERIFY(line->isVisible());
+        QVERIFY2(line->text().startsWith("1 ticket won: Match 3, 30.00 GBP, draw of Wed 19 Jun "
+                                         "2024; claim by"),
+                 qPrintable(line->text()));
+
+        QVERIFY(ImportAndWait(window));
+        QVERIFY2(messages.seen.last().text.contains("0 added, 3 already stored"),
+                 qPrintable(messages.seen.last().text));
+        QVERIFY(!line->isVisible());
+        QCOMPARE(line->text(), QString());
     }
+
+    // The History tab counts the chosen game's numbers, follows the game list, and counts
+    // again when a draw is typed; the window opens big enough for its chart and still fits a
+    // 1280x1024 screen.
+    void historyFollowsTheGameAndTheDraws() {
+        frmMyTickets window(database, TestGames());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.width() <= 1280 && window.height() <= 1024);
+        window.findChild<QTabWidget*>(QStringLiteral("tabViews"))->setCurrentIndex(2);
+        QVERIFY(window.History()->width() >= 765 && window.History()->height() >= 356);
+        const auto counted = [&window] {
+            const auto* grid = window.History()->findChild<QTableWidget*>("grdHistory");
+            qint64 sum = 0;
+            for (int row = 0; row < grid->rowCount(); ++row)
+                sum += grid->item(row, HistoryPanel::colTimes)->text().toLongLong();
+            return std::pair{grid->rowCount(), sum};
+        };
+        const auto verdict = [&window] {
+            return window.History()->findChild<QLabel*>("lblVerdict")->text();
+        };
+        QVERIFY2(verdict().startsWith("Choose a game"), qPrintable(verdict()));
+
+        ChooseGame(window, QStringLiteral("powerball-2015"));
+        QCOMPARE(window.History()->GameKey(), QStringLiteral("powerball-2015"));
+        QCOMPARE(counted(), std::pair(69 + 26, qint64(6)));
+        QVERIFY2(verdict().startsWith("1 draw counted."), qPrintable(verdict()));
+        QVERIFY(!window.History()->findChildren<QChartView*>().isEmpty());
+
+        QVERIFY(window.AddTypedDraw(QStringLiteral("powerball-2015"),
+                                    {"2023-08-02", "1 2 3 4 5", "6", ""}));
+        QCOMPARE(counted(), std::pair(69 + 26, qint64(12)));
+        QVERIFY2(verdict().startsWith("2 draws counted."), qPrintable(verdict()));
+
+        ChooseGame(window, QStringLiteral("uk-lotto-2015"));
+        QCOMPARE(counted().second, qint64(12));
+    }
+
+    // Ledger opens the ledger modally on the window's own store and games: the tickets stored
+    // here are the ones it adds up, a ticket typed a moment ago among them.
+    void ledgerOpensOnTheSameStore() {
+        frmMyTickets window(database, TestGames());
+        TypedTicket typed;
+        typed.main = QStringLiteral("1 2 3 4 5 6");
+        typed.firstDate = QStringLiteral("2024-06-15");
+        QVERIFY(window.AddTypedTicket(QStringLiteral("uk-lotto-2015"), typed));
+        QStringList lotteries;
+        QStringList tickets;
+        bool modal = false;
+        TestSupport::CloseNextModal([&](QWidget* shown) {
+            modal = qobject_cast<frmLedger*>(shown) != nullptr;
+            const auto* grid = shown->findChild<QTableWidget*>(QStringLiteral("grdLedger"));
+            for (int row = 0; grid != nullptr && row < grid->rowCount(); ++row) {
+                lotteries << grid->item(row, frmLedger::colLottery)->text();
+                tickets << grid->item(row, frmLedger::colTickets)->text();
+            }
+        });
+        window.cmdLedger_Click();
+        QVERIFY(modal);
+        const qsizetype lotto = lotteries.indexOf(QStringLiteral("UK: Lotto"));
+        QVERIFY2(lotto >= 0, qPrintable(lotteries.join(u',')));
+        QCOMPARE(tickets[lotto], QStringLiteral("2"));
+    }
+
     // An import runs on a worker thread: held at its first report of progress, the window
     // shows the progress bar and Cancel, and what writes to the store waits. Cancel, or
     // closing the window, keeps nothing of the file; let go, the file's draws are stored
@@ -552,6 +897,11 @@ private slots:
             run->HoldAtProgress(1);
             QSignalSpy held(run, &BackgroundRun::Held);
             QSignalSpy finished(run, &BackgroundRun::Finished);
+            // A win chosen, so that only the import keeps Mark Claimed from it.
+            QTableView* tickets = Grid(window, "grdChecks");
+            tickets->selectRow(TicketRowOf(tickets, "2, 11, 48, 1, 3 + 13"));
+            Grid(window, "tblWins")->selectRow(0);
+            QVERIFY(DialogTest::Button(window, "cmdMarkClaimed")->isEnabled());
             window.cmdImport_Click();
             QVERIFY(run->Running());
             QVERIFY(held.wait(120000));
@@ -559,8 +909,8 @@ private slots:
             QVERIFY(bar->isVisible());
             QCOMPARE(bar->value(), bar->maximum()); // the whole file read, nothing stored yet
             QVERIFY(DialogTest::Button(window, "cmdCancelImport")->isVisible());
-            for (const char* name :
-                 {"cmdImport", "cmdAddTicket", "cmdEnterDraw", "cmdDelete", "cmdUpdateResults"})
+            for (const char* name : {"cmdImport", "cmdAddTicket", "cmdEnterDraw", "cmdDelete",
+                                     "cmdUpdateResults", "cmdMarkClaimed"})
                 QVERIFY2(!DialogTest::Button(window, name)->isEnabled(), name);
             {
                 TicketStore probe;
@@ -648,7 +998,6 @@ private slots:
                 QVERIFY(store.AddTicket(MakeTicket(lotto, line, {}, {2024, 6, 12}, {2024, 6, 30})));
         }
         frmMyTickets window(database, TestGames());
-        window.resize(1100, 640);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QCheckBox*>(QStringLiteral("chkWinnersOnly"))->click();
@@ -686,6 +1035,90 @@ private slots:
         QVERIFY(finished.wait(120000));
     }
 
+    // Pictures of the claims, where ORV_SCREENSHOT_DIR names a folder: winners with a win
+    // marked claimed and claim-by dates, the line of wins to claim soon, the History tab's
+    // chart, the ledger opened from the window, and the new wins an import brought.
+    void screenshotsOfClaims() {
+        const QString shots = qEnvironmentVariable("ORV_SCREENSHOT_DIR");
+        if (shots.isEmpty())
+            QSKIP("ORV_SCREENSHOT_DIR is not set");
+        QVERIFY(QDir().mkpath(shots));
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        const QDate today = QDate::currentDate();
+        // The Wednesdays and Saturdays Lotto is drawn on, newest first.
+        QList<QDate> drawDays;
+        for (QDate day = today.addDays(-1); drawDays.size() < 60; day = day.addDays(-1))
+            if (day.dayOfWeek() == Qt::Wednesday || day.dayOfWeek() == Qt::Saturday)
+                drawDays << day;
+        qint64 claimedTicket = 0;
+        {
+            TicketStore store;
+            QVERIFY(store.Open(database));
+            QRandomGenerator random(2027);
+            for (qsizetype at = 2; at < drawDays.size(); ++at) {
+                QList<int> main;
+                while (main.size() < 6) {
+                    const int number = int(random.bounded(1, 59)); // 59 is the bonus ball
+                    if (!main.contains(number))
+                        main << number;
+                }
+                if (at == 52) // about 170 days ago: its prize is to be claimed within days
+                    main = {3, 11, 19, 27, 38, 45};
+                if (at == 30)
+                    main = {3, 11, 19, 40, 41, 42};
+                QCOMPARE(store.AddDraw(MakeDraw(lotto, drawDays[at], main, {}, 59)),
+                         TicketStore::AddResult::Added);
+            }
+            claimedTicket = *store.AddTicket(MakeTicket(lotto, {3, 11, 19, 27, 1, 2}, {}));
+            QVERIFY(store.AddTicket(MakeTicket(lotto, {5, 14, 22, 31, 40, 52}, {})));
+            QVERIFY(store.AddTicket(
+                MakeTicket(lotto, {3, 11, 19, 40, 43, 44}, {}, drawDays[30], drawDays[0])));
+            QVERIFY(store.SetClaimed(claimedTicket, drawDays[30], 0, true));
+        }
+        frmMyTickets window(database, TestGames());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ChooseGame(window, lotto);
+        window.findChild<QCheckBox*>(QStringLiteral("chkWinnersOnly"))->click();
+        QTableView* grid = Grid(window, "grdChecks");
+        grid->selectRow(TicketRowOf(grid, "3, 11, 19, 27, 1, 2"));
+        Grid(window, "tblWins")->selectRow(0);
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-claims.png")));
+        window.findChild<QCheckBox*>(QStringLiteral("chkToClaim"))->click();
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-toclaim.png")));
+        window.findChild<QCheckBox*>(QStringLiteral("chkToClaim"))->click();
+
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabViews"));
+        tabs->setCurrentIndex(2);
+        QCoreApplication::processEvents();
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-history.png")));
+        tabs->setCurrentIndex(0);
+
+        bool ledgerSaved = false;
+        TestSupport::CloseNextModal([&](QWidget* ledger) {
+            QCoreApplication::processEvents();
+            ledgerSaved = ledger->grab().save(shots + QStringLiteral("/mytickets-ledger.png"));
+        });
+        window.cmdLedger_Click();
+        QVERIFY(ledgerSaved);
+
+        const QString path = folder.filePath(QStringLiteral("lotto-new.csv"));
+        const QString day =
+            QLocale(QLocale::English).toString(drawDays[1], QStringLiteral("dd-MMM-yyyy"));
+        TestSupport::WriteBytes(path, "DrawDate,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Ball 6,Bonus "
+                                      "Ball,Ball Set,Machine,Raffles,DrawNumber\n" +
+                                          day.toLatin1() +
+                                          ",5,14,22,31,9,10,7,3,Arthur,\"\",3100\n");
+        window.SetOpenPathAsker([&path](QWidget*) { return path; });
+        TestSupport::MessageBoxWatcher messages;
+        QVERIFY(ImportAndWait(window));
+        QVERIFY2(window.findChild<QLabel*>(QStringLiteral("lblNewWins"))->isVisible(),
+                 qPrintable(messages.seen.value(0).text));
+        QVERIFY(window.grab().save(shots + QStringLiteral("/mytickets-newwins.png")));
+    }
+
     // Tab follows the eye: the game and the setting beside it, the tabs, the list, then the
     // buttons top to bottom and round again; every control has a name a screen reader can say.
     void keyboardReachesEveryControl() {
@@ -693,12 +1126,14 @@ private slots:
         window.show();
         window.activateWindow(); // no window manager under a bare X server
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        const QStringList order = {
-            "chkUpdateOnOpen", "chkWinnersOnly",   "qt_tabwidget_tabbar", "grdChecks",  "tblWins",
-            "cmdAddTicket",    "cmdEnterDraw",     "cmdImport",           "cmdDelete",  "cmdExport",
-            "cmdPrint",        "cmdUpdateResults", "cmdRemoveDraw",       "cmdImports", "cmdHelp",
-            "cmdClose",        "cboGame"};
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboGame"));
+        const QStringList order = {"chkUpdateOnOpen", "chkWinnersOnly",   "qt_tabwidget_tabbar",
+                                   "grdChecks",       "tblWins",          "cmdMarkClaimed",
+                                   "cmdClaimDays",    "cmdAddTicket",     "cmdEnterDraw",
+                                   "cmdImport",       "cmdDelete",        "cmdExport",
+                                   "cmdPrint",        "cmdUpdateResults", "cmdRemoveDraw",
+                                   "cmdImports",      "cmdLedger",        "cmdHelp",
+                                   "cmdClose",        "cboLottery"};
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cboLottery"));
         for (const QString& next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), next);

@@ -6,6 +6,7 @@
 #include "games/BuiltInGames.h"
 #include "games/GameFolders.h"
 #include "settings/modCommon_INI.h"
+#include "store/TicketStore.h"
 #include "tests/support/LocalHttpsServer.h"
 
 #include <QCheckBox>
@@ -88,6 +89,41 @@ private slots:
         TicketStore store;
         QVERIFY(store.Open(Database()));
         QCOMPARE(store.Draws(QStringLiteral("uk-lotto-2015")).size(), 3);
+    }
+
+    // An update's new wins are told at the top; a win in a draw stored before it is not
+    // new, and an update that stores nothing clears the line.
+    void anUpdateTellsItsNewWins() {
+        {
+            TicketStore store;
+            QVERIFY(store.Open(Database()));
+            StoredDraw before;
+            before.game = QStringLiteral("uk-lotto-2015");
+            before.date = QDate(2019, 2, 16);
+            before.main = {51, 15, 18, 43, 11, 46};
+            before.bonus = 12;
+            before.source = QStringLiteral("typed");
+            QCOMPARE(store.AddDraw(before), TicketStore::AddResult::Added);
+            StoredTicket ticket;
+            ticket.game = before.game;
+            ticket.main = {33, 3, 17, 15, 18, 1}; // Match 2 on the 16th, Match 3 on the 20th
+            QVERIFY(store.AddTicket(ticket));
+        }
+        TestSupport::MessageBoxWatcher boxes;
+        frmMyTickets window(Database(), Games("/lotto.csv"));
+        Prepare(window);
+        window.show();
+        const auto* line = window.findChild<QLabel*>(QStringLiteral("lblNewWins"));
+        window.ResultUpdates()->UpdateButton()->click();
+        QTRY_COMPARE(boxes.seen.size(), 1);
+        QVERIFY(line->isVisible());
+        QVERIFY2(line->text().startsWith("1 ticket won: Match 3, 30.00 GBP, draw of Wed 20 Feb "
+                                         "2019; claim by"),
+                 qPrintable(line->text()));
+
+        window.ResultUpdates()->UpdateButton()->click();
+        QTRY_COMPARE(boxes.seen.size(), 2);
+        QVERIFY(!line->isVisible());
     }
 
     void aFailureIsToldWithTheLotteryAndItsCause() {
