@@ -27,15 +27,18 @@ qsizetype CountWithin(const QList<QDate>& dates, const QDate& first, const QDate
 
 // Known amounts are summed per currency; a free ticket is worth a play where the price is
 // known, as the ledger values it; the rest are counted, since no sum can hold them.
-void SumWins(TicketRow& row, const Game& game) {
+void SumWins(TicketRow& row, const Game& game, const QList<DrawRow>& draws) {
     QMap<QString, qint64> sums;
     int unknown = 0;
     for (const TicketRow::Won& won : row.wins) {
         const GameTier& tier = game.tiers[won.tier];
+        const TierPrize* paid = PrizeOfTier(draws[won.draw].prizes, won.tier);
         if (tier.amount)
             sums[tier.amount->currency] += tier.amount->hundredths;
         else if (tier.freeTicket && game.price)
             sums[game.price->currency] += game.price->hundredths;
+        else if (paid != nullptr && paid->amount)
+            sums[paid->amount->currency] += paid->amount->hundredths;
         else
             ++unknown;
     }
@@ -95,7 +98,8 @@ void NearestClaim(TicketRow& row, int claimDays, const QList<DrawRow>& draws, co
 // One game's tickets against its draws, appended to `checked.draws` from `offset`.
 void CheckGame(const Game& game, const QList<StoredDraw>& draws,
                const QList<const StoredTicket*>& tickets, QList<TicketRow*>& rows,
-               CheckedTickets& checked, const ClaimSet& claimed, int claimDays) {
+               const QMap<DrawKey, QList<TierPrize>>& prizes, CheckedTickets& checked,
+               const ClaimSet& claimed, int claimDays) {
     const qsizetype offset = checked.draws.size();
     QList<QDate> all;
     QList<QDate> main;
@@ -104,9 +108,15 @@ void CheckGame(const Game& game, const QList<StoredDraw>& draws,
         all << draw.date;
         if (draw.sequence == 0)
             main << draw.date;
-        checked.draws << DrawRow{
-            draw.game, QString(), draw.date,  draw.sequence, TicketText::Drawn(draw),
-            0,         0,         draw.stored};
+        checked.draws << DrawRow{draw.game,
+                                 QString(),
+                                 draw.date,
+                                 draw.sequence,
+                                 TicketText::Drawn(draw),
+                                 0,
+                                 0,
+                                 draw.stored,
+                                 prizes.value({draw.date, draw.sequence})};
     }
     const TicketChecker checker(game, draws);
     for (qsizetype at = 0; at < tickets.size(); ++at) {
@@ -146,7 +156,7 @@ void CheckGame(const Game& game, const QList<StoredDraw>& draws,
             row.best = Tr("no draw stored yet");
         else
             row.best = Tr("no prize");
-        SumWins(row, game);
+        SumWins(row, game, checked.draws);
         row.cost = game.price
                        ? MoneyText(Money{row.plays * game.price->hundredths, game.price->currency})
                        : Tr("price not known");
@@ -166,6 +176,13 @@ TicketWin CheckedTickets::Win(const TicketRow& row, const TicketRow::Won& won) c
     win.sequence = draw.sequence;
     win.tierIndex = won.tier;
     win.tier = game.tiers[won.tier];
+    // A fixed amount or a free play is the same in every draw; only what the game file leaves
+    // open is taken from the draw.
+    if (!win.tier.amount && !win.tier.freeTicket)
+        if (const TierPrize* paid = PrizeOfTier(draw.prizes, won.tier)) {
+            win.drawAmount = paid->amount;
+            win.amountReason = paid->reason;
+        }
     const ClaimPeriod period = claimPeriods.value(row.ticket.game);
     if (period.days > 0)
         win.claimBy = draw.date.addDays(period.days);
@@ -303,6 +320,13 @@ CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDa
                 Tr("the draws of %1 could not be read: %2").arg(it.key(), store.LastError());
             return checked;
         }
+        const QMap<DrawKey, QList<TierPrize>> prizes = store.Prizes(it.key(), &read);
+        if (!read) {
+            checked = {};
+            checked.error = Tr("what the draws of %1 paid could not be read: %2")
+                                .arg(it.key(), store.LastError());
+            return checked;
+        }
         const QString family = entry->family.isEmpty() ? it.key() : entry->family;
         const auto ownDays = own.constFind(family);
         checked.claimPeriods.insert(
@@ -310,7 +334,7 @@ CheckedTickets CheckTickets(TicketStore& store, const GameList& games, const QDa
                           ? CheckedTickets::ClaimPeriod{*ownDays, true}
                           : CheckedTickets::ClaimPeriod{entry->game->claimDays, false});
         const qsizetype offset = checked.draws.size();
-        CheckGame(*entry->game, draws, it->first, it->second, checked, claimed,
+        CheckGame(*entry->game, draws, it->first, it->second, prizes, checked, claimed,
                   checked.claimPeriods.value(it.key()).days);
         for (qsizetype at = offset; at < checked.draws.size(); ++at)
             checked.draws[at].title = entry->title;

@@ -50,10 +50,11 @@ struct DrawRow {
     QString title;
     QDate date;
     int sequence = 0;
-    QString drawn;    // "59, 40, 13, 42, 41, 51; bonus 5"
-    int tickets = 0;  // tickets whose dates include it
-    int winners = 0;  // of those, tickets that won a prize in it
-    QDateTime stored; // when it was stored; null for a draw stored before the time was kept
+    QString drawn;           // "59, 40, 13, 42, 41, 51; bonus 5"
+    int tickets = 0;         // tickets whose dates include it
+    int winners = 0;         // of those, tickets that won a prize in it
+    QDateTime stored;        // when it was stored; null for a draw stored before the time was kept
+    QList<TierPrize> prizes; // what its shared tiers paid, where the store knows
 };
 
 struct CheckedTickets {

@@ -133,7 +133,7 @@ QVariant DrawTicketsModel::data(const QModelIndex& index, int role) const {
     case colWon:
         return entry.win ? TicketText::Tier(entry.win->tier) : Tr("no prize");
     case colPays:
-        return entry.win ? PaysText(entry.win->tier) : QString();
+        return entry.win ? WinPaysText(*entry.win) : QString();
     default:
         return {};
     }

@@ -178,7 +178,7 @@ void frmMyTickets::ShowToClaim() {
     QStringList named;
     for (const TicketWin& win : soon.mid(0, kToClaimNamed)) {
         QString part =
-            Tr("ticket %1, %2 (%3)").arg(win.ticket).arg(win.tier.text, PaysText(win.tier));
+            Tr("ticket %1, %2 (%3)").arg(win.ticket).arg(win.tier.text, WinPaysText(win));
         if (soon.size() > 1)
             part += Tr(" by %1").arg(DayText(win.claimBy, today));
         named << part;

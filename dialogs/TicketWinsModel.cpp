@@ -166,7 +166,7 @@ QVariant TicketDetailsModel::data(const QModelIndex& index, int role) const {
     case colTier:
         return TicketText::Tier(win.tier);
     case colPays:
-        return PaysText(win.tier);
+        return WinPaysText(win);
     case colClaimBy:
         return ClaimText(win);
     default:

@@ -4,6 +4,7 @@
 
 #include "dialogs/BackgroundRun.h"
 #include "dialogs/ChooseSaveFile.h"
+#include "dialogs/ClassicGrid.h"
 #include "dialogs/DrawTicketsModel.h"
 #include "dialogs/GameChoice.h"
 #include "dialogs/HistoryPanel.h"
@@ -187,13 +188,11 @@ void frmMyTickets::ApplyDesignLook() {
     ui->tabViews->tabBar()->setAccessibleName(ui->tabViews->accessibleName());
     for (QTableView* grid :
          {static_cast<QTableView*>(ui->grdChecks), ui->tblWins, ui->tblDraws, ui->tblDrawTickets}) {
-        grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(192, 192, 192); }"));
-        grid->horizontalHeader()->setFixedHeight(kRowHeight + 4);
+        UseClassicGrid(grid, kRowHeight + 2);
+        // The columns sort on a click here: a list of tickets is read in many orders.
+        grid->horizontalHeader()->setSectionsClickable(true);
+        grid->horizontalHeader()->setFixedHeight(qRound((kRowHeight + 4) * DesktopTextScale()));
         grid->horizontalHeader()->setResizeContentsPrecision(kRowsMeasured);
-        QHeaderView* rows = grid->verticalHeader();
-        rows->setSectionResizeMode(QHeaderView::Fixed);
-        rows->setMinimumSectionSize(kRowHeight);
-        rows->setDefaultSectionSize(kRowHeight + 2);
     }
     ui->grdChecks->setSortingEnabled(true);
     ui->grdChecks->sortByColumn(TicketWinsModel::colTicket, Qt::AscendingOrder);

@@ -193,31 +193,36 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QList<QDate>>("claimed"); // main draws whose win is marked claimed
         QTest::addColumn<int>("ownDays");          // 0: the game file's period
+        QTest::addColumn<qint64>("jackpotPaid");   // what the 15 June draw's jackpot paid
         QTest::addColumn<QString>(
             "expected"); // draws checked | plays | wins | best | won | cost | claim
         const QDate first(2024, 6, 12);
         QTest::addRow("extra draw checked, not paid")
             << QList<int>{13, 40, 20, 21, 22, 23} << first << QDate(2024, 6, 20) << QList<QDate>{}
-            << 0 << "3 | 2 | 2 | Match 3 (£30) | 32.00 GBP | 4.00 GBP | 2024-12-09";
+            << 0 << qint64(0) << "3 | 2 | 2 | Match 3 (£30) | 32.00 GBP | 4.00 GBP | 2024-12-09";
         QTest::addRow("the nearest claim still ahead")
             << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10) << QList<QDate>{} << 0
-            << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-12-12";
+            << qint64(0) << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-12-12";
         QTest::addRow("a shared prize, every claim passed")
             << QList<int>{1, 2, 3, 4, 5, 6} << QDate(2024, 6, 15) << QDate(2025, 1, 1)
-            << QList<QDate>{} << 0
+            << QList<QDate>{} << 0 << qint64(0)
             << "1 | 1 | 1 | Match 6 (Jackpot) | 1 of unknown amount | 2.00 GBP | "
                "passed on 2024-12-12";
         QTest::addRow("the claimed win left out of the nearest")
             << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 12, 10)
-            << QList<QDate>{{2024, 6, 15}} << 0
+            << QList<QDate>{{2024, 6, 15}} << 0 << qint64(0)
             << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | passed on 2024-12-09";
         QTest::addRow("every win claimed")
             << QList<int>{1, 2, 3, 4, 5, 6} << QDate(2024, 6, 15) << QDate(2024, 6, 20)
-            << QList<QDate>{{2024, 6, 15}} << 0
+            << QList<QDate>{{2024, 6, 15}} << 0 << qint64(0)
             << "1 | 1 | 1 | Match 6 (Jackpot) | 1 of unknown amount | 2.00 GBP | claimed";
         QTest::addRow("the player's own period")
             << QList<int>{13, 40, 1, 2, 3, 4} << first << QDate(2024, 6, 20) << QList<QDate>{} << 30
-            << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-07-12";
+            << qint64(0) << "3 | 2 | 3 | Match 4 | 144.00 GBP | 4.00 GBP | 2024-07-12";
+        QTest::addRow("a shared prize the draw says it paid")
+            << QList<int>{1, 2, 3, 4, 5, 6} << QDate(2024, 6, 15) << QDate(2024, 6, 20)
+            << QList<QDate>{} << 0 << qint64(512345678)
+            << "1 | 1 | 1 | Match 6 (Jackpot) | 5,123,456.78 GBP | 2.00 GBP | 2024-12-12";
     }
     void checkSumsMoneyAndClaims() {
         QFETCH(QList<int>, main);
@@ -225,10 +230,17 @@ private slots:
         QFETCH(QDate, today);
         QFETCH(QList<QDate>, claimed);
         QFETCH(int, ownDays);
+        QFETCH(qint64, jackpotPaid);
         QFETCH(QString, expected);
         const QString lotto = QStringLiteral("uk-lotto-2015");
         TicketStore store;
         QVERIFY(store.Open(database));
+        if (jackpotPaid > 0) {
+            std::optional<StoredDraw> paid = store.Draw(lotto, {2024, 6, 15}, 0);
+            QVERIFY(paid);
+            paid->prizes = {TierPrize{0, Money{jackpotPaid, QStringLiteral("GBP")}, {}}};
+            QVERIFY(store.AddDraw(*paid) != TicketStore::AddResult::Failed);
+        }
         StoredDraw extra = MakeDraw(lotto, {2024, 6, 12}, {13, 40, 20, 7, 8, 9}, {}, 10);
         extra.sequence = 1;
         QCOMPARE(store.AddDraw(extra), TicketStore::AddResult::Added);
