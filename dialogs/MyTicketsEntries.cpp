@@ -142,6 +142,12 @@ bool frmMyTickets::AddTypedDraw(const QString& gameKey, const TypedDraw& typed) 
         error = Tr("Choose a game for the draw.");
     else
         draw = DrawFromTyped(*game, typed, error);
+    if (draw && !typed.prizes.trimmed().isEmpty()) {
+        if (const std::optional<QList<TierPrize>> prizes = TypedPrizes(*game, typed.prizes, error))
+            draw->prizes = *prizes;
+        else
+            draw.reset();
+    }
     if (draw) {
         switch (store.AddDraw(*draw)) {
         case TicketStore::AddResult::Added:
@@ -150,10 +156,16 @@ bool frmMyTickets::AddTypedDraw(const QString& gameKey, const TypedDraw& typed) 
         case TicketStore::AddResult::Conflict: {
             // A typed draw that differs from the stored one mends it, once the player says so.
             const std::optional<StoredDraw> stored = store.Draw(draw->game, draw->date);
+            // The same numbers with other amounts: the amounts are what differ.
             const QString question =
-                Tr("The draw of %1 on %2 is stored as %3. Replace it with %4, as typed?")
-                    .arg(game->Title(), draw->date.toString(Qt::ISODate),
-                         stored ? TicketText::Drawn(*stored) : QString(), TicketText::Drawn(*draw));
+                stored && stored->SameResult(*draw)
+                    ? Tr("The draw of %1 on %2 is stored with other prize amounts. Replace them "
+                         "with those typed?")
+                          .arg(game->Title(), draw->date.toString(Qt::ISODate))
+                    : Tr("The draw of %1 on %2 is stored as %3. Replace it with %4, as typed?")
+                          .arg(game->Title(), draw->date.toString(Qt::ISODate),
+                               stored ? TicketText::Drawn(*stored) : QString(),
+                               TicketText::Drawn(*draw));
             if (stored && QMessageBox::question(this, windowTitle(), question,
                                                 QMessageBox::Yes | QMessageBox::No,
                                                 QMessageBox::No) == QMessageBox::Yes) {
@@ -202,11 +214,13 @@ void frmMyTickets::cmdAddTicket_Click() {
 
 void frmMyTickets::cmdEnterDraw_Click() {
     QComboBox* game = nullptr;
-    QLineEdit *date = nullptr, *main = nullptr, *extra = nullptr, *bonus = nullptr;
+    QLineEdit *date = nullptr, *main = nullptr, *extra = nullptr, *bonus = nullptr,
+              *prizes = nullptr;
     EntryWindow window(this, Tr("Enter Draw"), [&] {
         const Game* era = EraOnDate(FindGame(game->currentData().toString()), date->text(), game);
-        return AddTypedDraw(era ? era->id : game->currentData().toString(),
-                            {date->text(), main->text(), extra->text(), bonus->text()});
+        return AddTypedDraw(
+            era ? era->id : game->currentData().toString(),
+            {date->text(), main->text(), extra->text(), bonus->text(), prizes->text()});
     });
     game = window.AddGameChoice(CheckableGames(), DefaultEntryGame());
     date = window.AddText(Tr("&Date:"), Tr("Draw date"), Tr("2024-06-12"));
@@ -216,6 +230,9 @@ void frmMyTickets::cmdEnterDraw_Click() {
                            Tr("stars or Powerball; empty where the game has none"));
     bonus =
         window.AddText(Tr("&Bonus ball:"), Tr("Bonus ball"), Tr("empty where the game has none"));
+    // Shared tiers pay what the draw's pool gives; the operator publishes it after the draw.
+    prizes = window.AddText(Tr("Shared &prizes:"), Tr("Shared prizes"),
+                            Tr("optional: tier=amount; 2=2737810,60; Match 5=1 305,60"));
     date->setFocus();
     window.exec();
 }

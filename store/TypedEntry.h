@@ -49,6 +49,9 @@ struct TypedDraw {
     QString main;
     QString extra;
     QString bonus;
+    // What shared tiers paid, "2=2737810,60; 4 + 2 Lucky Stars=1 305,60" (see TypedPrizes);
+    // empty for none.
+    QString prizes = {};
 };
 // Checked against the game's own rules, as a plain result file of its draws would be.
 std::optional<StoredDraw> DrawFromTyped(const Game& game, const TypedDraw& typed, QString& error,

@@ -100,6 +100,7 @@ QStringList Column(const QTableView* grid, int column) {
 constexpr int kGameColumn = 1;
 constexpr int kDrawsCheckedColumn = 4;
 constexpr int kBestColumn = 6;
+constexpr int kWonColumn = 7;
 
 // Runs an import to its end, its messages answered by whoever watches them.
 bool ImportAndWait(frmMyTickets& window) {
@@ -715,6 +716,49 @@ private slots:
         const int lotto6 = TicketRowOf(grid, "13, 40, 20, 21, 22, 23");
         QCOMPARE(Text(grid, lotto6, kDrawsCheckedColumn), QStringLiteral("3"));
         QCOMPARE(Text(grid, lotto6, kBestColumn), QStringLiteral("Match 5"));
+    }
+
+    // What a shared tier paid is typed with the draw: kept with it and paid by its wins; an
+    // amount that cannot be read refuses the draw with why; other amounts for the same numbers
+    // are asked about as amounts, not as another result.
+    void typedDrawKeepsWhatSharedTiersPaid() {
+        frmMyTickets window(database, TestGames());
+        const QString lotto = QStringLiteral("uk-lotto-2015");
+        ChooseGame(window, lotto);
+        QStringList asked;
+        QTimer yes;
+        QObject::connect(&yes, &QTimer::timeout, [&asked] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            asked << box->text();
+            QAbstractButton* button = box->button(QMessageBox::Yes);
+            (button != nullptr ? button : box->button(QMessageBox::Ok))->click();
+        });
+        yes.start(10);
+        QVERIFY(!window.AddTypedDraw(lotto, {"2024-06-22", "1 2 3 4 5 6", "", "7", "1=lots"}));
+        QCOMPARE(asked.size(), 1);
+        {
+            TicketStore store;
+            QVERIFY(store.Open(database));
+            QVERIFY(!store.Draw(lotto, {2024, 6, 22}));
+        }
+        QVERIFY(window.AddTypedTicket(lotto, {"1 2 3 4 5 6", "", "2024-06-15", ""}));
+        QVERIFY(window.AddTypedDraw(lotto, {"2024-06-15", "1 2 3 4 5 6", "", "7", "1=5123456,78"}));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(window.AddTypedDraw(lotto, {"2024-06-15", "1 2 3 4 5 6", "", "7", "1=6000000"}));
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked[1].contains("stored with other prize amounts"), qPrintable(asked[1]));
+        TicketStore store;
+        QVERIFY(store.Open(database));
+        const QMap<DrawKey, QList<TierPrize>> prizes = store.Prizes(lotto);
+        const QList<TierPrize> paid = prizes.value({QDate(2024, 6, 15), 0});
+        QCOMPARE(paid.size(), 1);
+        QCOMPARE(paid[0].amount->hundredths, qint64(600000000));
+        QTableView* grid = Grid(window, "grdChecks");
+        const int jackpot = TicketRowOf(grid, "1, 2, 3, 4, 5, 6");
+        QVERIFY(jackpot >= 0);
+        QCOMPARE(Text(grid, jackpot, kWonColumn), QStringLiteral("6,000,000.00 GBP"));
     }
 
     // A typed draw that differs from the stored one mends it once the player says yes; an
