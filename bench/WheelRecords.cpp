@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -29,11 +31,10 @@ struct Case {
 // Schönheim bound, so it is the optimum; [L] proved the fewest by Cushing and Stewart,
 // "Lottery designs" (2023); [-] none at hand.
 const Case kCases[] = {
-    {{10, 6, 3, 3}, 10, "I"},  {{12, 6, 3, 3}, 15, "I"},   {{10, 6, 4, 4}, 20, "I"},
-    {{12, 5, 3, 3}, 29, "I"},  {{10, 4, 3, 3}, 30, "A"},   {{13, 4, 3, 3}, 78, "A"},
-    {{11, 5, 4, 4}, 66, "A"},  {{12, 5, 4, 4}, 113, "A"},  {{20, 3, 2, 2}, 67, "B"},
-    {{30, 3, 2, 2}, 150, "B"}, {{21, 5, 2, 2}, 21, "S"},   {{25, 5, 2, 2}, 30, "S"},
-    {{31, 6, 2, 2}, 31, "S"},  {{49, 7, 2, 2}, 56, "S"},   {{17, 5, 3, 3}, 68, "S"},
+    {{10, 6, 3, 3}, 10, "I"},  {{12, 6, 3, 3}, 15, "I"},   {{10, 4, 3, 3}, 30, "A"},
+    {{13, 4, 3, 3}, 78, "A"},  {{11, 5, 4, 4}, 66, "A"},   {{12, 5, 4, 4}, 113, "A"},
+    {{20, 3, 2, 2}, 67, "B"},  {{30, 3, 2, 2}, 150, "B"},  {{21, 5, 2, 2}, 21, "S"},
+    {{25, 5, 2, 2}, 30, "S"},  {{31, 6, 2, 2}, 31, "S"},   {{49, 7, 2, 2}, 56, "S"},
     {{12, 6, 5, 5}, 132, "S"}, {{13, 6, 5, 5}, 245, "A"},  {{22, 6, 3, 3}, 77, "S"},
     {{26, 6, 3, 3}, 130, "S"}, {{23, 7, 4, 4}, 253, "S"},  {{20, 6, 3, 3}, 0, "-"},
     {{23, 6, 3, 3}, 0, "-"},   {{24, 6, 3, 3}, 0, "-"},    {{27, 6, 3, 3}, 0, "-"},
@@ -43,6 +44,44 @@ const Case kCases[] = {
     {{49, 6, 3, 6}, 163, "I"}, {{59, 6, 2, 6}, 27, "L"},
 };
 
+// "4 if 4" with tickets of six and "3 if 3" with tickets of five, every v up to 30: the wheels
+// players use most, each measured against 10% over its record. Where no record is at hand the
+// row is read against the bound, and counts neither way.
+struct Record {
+    int v;
+    int size;
+    const char* source;
+};
+// [P] proved the fewest by this program's exact search (WheelProof); [R] the La Jolla Covering
+// Repository's final snapshot (March 2026, Zenodo 10.5281/zenodo.10779736) as quoted by a
+// public covering-records project; [I], [S] as above.
+const Record kFourIfFour[] = {{7, 5, "P"},   {8, 7, "P"},    {9, 12, "P"},
+                              {10, 20, "I"}, {15, 117, "R"}, {18, 236, "R"}};
+const Record kThreeIfThree[] = {{6, 4, "P"},   {7, 5, "P"},    {8, 8, "P"},
+                                {9, 12, "P"},  {12, 29, "I"},  {14, 43, "R"},
+                                {17, 68, "S"}, {20, 133, "R"}, {25, 256, "R"}};
+
+template <std::size_t N> const Record* Find(const Record (&records)[N], int v) {
+    for (const Record& r : records) {
+        if (r.v == v)
+            return &r;
+    }
+    return nullptr;
+}
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+    for (int v = 7; v <= 30; ++v) {
+        const Record* r = Find(kFourIfFour, v);
+        cases.push_back({{v, 6, 4, 4}, r ? r->size : 0, r ? r->source : "-"});
+    }
+    for (int v = 6; v <= 30; ++v) {
+        const Record* r = Find(kThreeIfThree, v);
+        cases.push_back({{v, 5, 3, 3}, r ? r->size : 0, r ? r->source : "-"});
+    }
+    return cases;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -51,8 +90,11 @@ int main(int argc, char** argv) {
     const int threads = argc > 2 ? std::atoi(argv[2]) : 0;
     const char* filter = argc > 3 ? argv[3] : nullptr;
     std::printf("%-16s %7s %7s %7s %9s %9s %8s  %s\n", "case", "record", "reached", "bound", "over",
-                "at (s)", "total", "verified");
-    for (const Case& c : kCases) {
+                "at (s)", "total", "verified, within 10%");
+    // Rows with a record, and those of them within 10% of it, for the two families above.
+    int rated = 0;
+    int within = 0;
+    for (const Case& c : AllCases()) {
         char name[32];
         const WheelParams& p = c.params;
         if (p.IsCovering())
@@ -84,7 +126,18 @@ int main(int argc, char** argv) {
                     static_cast<long long>(size), static_cast<long long>(result.lowerBound),
                     100.0 * double(size - against) / double(against), bestAt, result.seconds,
                     result.verdict.Holds() ? "yes" : "NO", c.source);
+        const bool family = (p.k == 6 && p.t == 4) || (p.k == 5 && p.t == 3);
+        if (family && p.IsCovering() && c.record > 0) {
+            ++rated;
+            // 10 size <= 11 record, in integers so that a row exactly at 10% counts.
+            if (10 * size <= 11 * qsizetype(c.record))
+                ++within;
+            else
+                std::printf("%-16s more than 10%% over the record\n", name);
+        }
         std::fflush(stdout);
     }
+    if (rated > 0)
+        std::printf("C(v,6,4) and C(v,5,3) with a record: %d of %d within 10%%\n", within, rated);
     return 0;
 }

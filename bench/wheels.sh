@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
-cmake --build build-bench --target wheel_records bench_wheels
+cmake --build build-bench --target wheel_records bench_wheels -j4
 echo "== records (${1:-60} s a case)"
 build-bench/bench/wheel_records "${1:-60}" "${2:-0}" "${3:-}"
 echo "== verifier and moves"
