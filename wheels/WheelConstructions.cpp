@@ -1,10 +1,12 @@
 #include "wheels/WheelConstructions.h"
 
 #include "runtime/Chances.h"
+#include "wheels/WheelOrbits.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <numeric>
@@ -20,6 +22,12 @@ using Blocks = std::vector<Block>;
 
 // How many numbers beyond the player's a design may have to give a start by dropping them.
 constexpr int kLargerDesignReach = 3;
+// Below this many numbers the annealing alone reaches the smallest wheels known.
+constexpr int kLeastCyclic = 13;
+// The cyclic wheels tried hold 0 to this many numbers fixed: which does best varies (C(18,6,4)
+// with 3 fixed, C(17,6,4) with 2).
+constexpr int kMostFixed = 3;
+constexpr quint64 kCyclicSeed = 0x6f72626974;
 
 WheelTickets Numbered(const Blocks& blocks) {
     WheelTickets tickets;
@@ -548,9 +556,27 @@ std::vector<WheelTickets> ResolvableTriples(int n, int classes, quint64 seed,
     return resolved;
 }
 
-std::vector<WheelTickets> ConstructedStarts(const WheelParams& params) {
+std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
+                                            const ConstructionBudget& budget) {
     std::vector<WheelTickets> starts;
     starts.push_back(WheelFromLargerDesign(params));
     starts.push_back(WheelFromSmallerTickets(params));
+    const bool cyclic = params.IsCovering() && params.t >= 3 && params.v >= kLeastCyclic &&
+                        !(params.t == 3 && params.k >= 6) && budget.orbitMoves > 0;
+    const auto began = std::chrono::steady_clock::now();
+    for (int fixed = 0; cyclic && fixed <= kMostFixed; ++fixed) {
+        const double until = budget.seconds * (fixed + 1) / (kMostFixed + 1);
+        const auto stopped = [&] {
+            if (budget.stopped && budget.stopped())
+                return true;
+            return budget.seconds > 0 &&
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - began)
+                           .count() >= until;
+        };
+        if (stopped())
+            break;
+        starts.push_back(
+            CyclicWheel(params, fixed, budget.orbitMoves, kCyclicSeed + quint64(fixed), stopped));
+    }
     return starts;
 }
