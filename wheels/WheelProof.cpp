@@ -67,6 +67,18 @@ public:
         }
         // Every ticket meets as many sets: the numbers are all alike.
         mostGain_ = int(meets_.front().size());
+        if (params.IsCovering()) {
+            for (const WheelMask& set : sets) {
+                std::vector<int> points;
+                for (int n = 0; n < params.v; ++n) {
+                    if (set.Has(n))
+                        points.push_back(n);
+                }
+                pointsOf_.push_back(points);
+            }
+            // A ticket holding a number holds C(k-1, t-1) of the t-sets with it.
+            perNumber_ = int(*Chances::Binomial(params.k - 1, params.t - 1));
+        }
         if (options.seconds > 0)
             clock_.start();
     }
@@ -84,6 +96,11 @@ public:
         for (std::size_t set = 0; set < sets; ++set)
             open_[set] = int(metBy_[set].size());
         unmet_ = int(sets);
+        unmetWith_.assign(std::size_t(params_.v), 0);
+        for (const std::vector<int>& points : pointsOf_) {
+            for (const int n : points)
+                ++unmetWith_[std::size_t(n)];
+        }
         chosen_.clear();
         if (size < 1)
             return std::nullopt;
@@ -127,6 +144,10 @@ private:
             if (met_[std::size_t(set)]++ == 0) {
                 --unmet_;
                 ShiftGains(set, -1);
+                if (!pointsOf_.empty()) {
+                    for (const int n : pointsOf_[std::size_t(set)])
+                        --unmetWith_[std::size_t(n)];
+                }
             }
         }
     }
@@ -135,6 +156,10 @@ private:
             if (--met_[std::size_t(set)] == 0) {
                 ++unmet_;
                 ShiftGains(set, 1);
+                if (!pointsOf_.empty()) {
+                    for (const int n : pointsOf_[std::size_t(set)])
+                        ++unmetWith_[std::size_t(n)];
+                }
             }
         }
         chosen_.pop_back();
@@ -165,10 +190,21 @@ private:
         return sum;
     }
 
+    // For a covering: the unmet t-sets with a number need tickets holding it, C(k-1, t-1)
+    // of them a ticket at most, and the tickets left hold k numbers each.
+    bool NumbersFit(int left) const {
+        if (pointsOf_.empty())
+            return true;
+        int places = 0;
+        for (const int unmet : unmetWith_)
+            places += (unmet + perNumber_ - 1) / perNumber_;
+        return places <= left * params_.k;
+    }
+
     bool Dive(int left) {
         if (unmet_ == 0)
             return true;
-        if (left == 0 || OutOfBudget() || MostMet(left) < unmet_)
+        if (left == 0 || OutOfBudget() || MostMet(left) < unmet_ || !NumbersFit(left))
             return false;
         int branch = -1;
         for (std::size_t set = 0; set < met_.size(); ++set) {
@@ -230,6 +266,10 @@ private:
     // How many allowed tickets have each gain.
     std::vector<int> tally_;
     int unmet_ = 0;
+    // Coverings only: the numbers of each set, and per number the unmet sets holding it.
+    std::vector<std::vector<int>> pointsOf_;
+    std::vector<int> unmetWith_;
+    int perNumber_ = 1;
     std::vector<int> chosen_;
     qint64 nodes_ = 0;
     bool stopped_ = false;
