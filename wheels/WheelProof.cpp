@@ -105,8 +105,38 @@ public:
         if (size < 1)
             return std::nullopt;
         Take(0);
-        if (Dive(size - 1))
-            return chosen_;
+        if (pointsOf_.empty() || params_.t < 2 || size < 2) {
+            if (Dive(size - 1))
+                return chosen_;
+            return std::nullopt;
+        }
+        // A covering's second ticket: the t-set {0..t-2, k} lies in no first ticket, so some
+        // ticket holds it and its k-t other numbers, a of them from t-1..k-1 and the rest
+        // from k+1..v-1. Renumbering within those two runs keeps the first ticket and the
+        // set, so one ticket of each a stands for all: once its branch is searched, the
+        // others of that a are barred.
+        WheelMask set;
+        for (int n = 0; n + 1 < params_.t; ++n)
+            set.Add(n);
+        set.Add(params_.k);
+        const WheelMask firstRest = WheelMask::Below(params_.k) & ~WheelMask::Below(params_.t - 1);
+        std::vector<std::vector<int>> byShare(std::size_t(params_.k) + 1);
+        for (std::size_t i = 0; i < tickets_.size(); ++i) {
+            if (allowed_[i] && tickets_[i].Meets(set) == params_.t)
+                byShare[std::size_t(tickets_[i].Meets(firstRest))].push_back(int(i));
+        }
+        for (const std::vector<int>& share : byShare) {
+            if (share.empty())
+                continue;
+            Take(share.front());
+            if (Dive(size - 2))
+                return chosen_;
+            Drop(share.front());
+            if (stopped_)
+                return std::nullopt;
+            for (const int ticket : share)
+                Bar(ticket);
+        }
         return std::nullopt;
     }
 
