@@ -358,8 +358,17 @@ WheelProofResult ProveSmallestWheel(const WheelParams& params, const WheelProofO
     }
     result.atLeast = WheelLowerBound(params);
 
+    // The caller's wheel counts only as tickets of k numbers from 1..v that meet every set.
     WheelTickets best = options.known;
-    if (best.empty() || !VerifyWheel(params, best, options.cancel).Holds()) {
+    const bool wellFormed = std::all_of(best.begin(), best.end(), [&](const WheelTicket& ticket) {
+        WheelMask numbers;
+        for (const int n : ticket) {
+            if (n >= 1 && n <= params.v)
+                numbers.Add(n - 1);
+        }
+        return int(ticket.size()) == params.k && numbers.Count() == params.k;
+    });
+    if (best.empty() || !wellFormed || !VerifyWheel(params, best, options.cancel).Holds()) {
         WheelOptions start;
         start.seconds = 0;
         start.moves = kStartMoves;

@@ -57,6 +57,7 @@ private slots:
     void agreesWithTryingEveryWheel_data();
     void agreesWithTryingEveryWheel();
     void budgetThatRunsOutClaimsNothing();
+    void ignoresAKnownWheelThatIsNotOne();
     void cancelStopsBeforeClaiming();
     void refusesWhatItCannotSearch();
 };
@@ -143,6 +144,21 @@ void TestWheelProof::budgetThatRunsOutClaimsNothing() {
     QVERIFY2(text.endsWith(QStringLiteral("no wheel can have fewer than 14, and the search for a "
                                           "smaller one ran out of its budget")),
              qPrintable(text));
+}
+
+void TestWheelProof::ignoresAKnownWheelThatIsNotOne() {
+    // Tickets of all eight numbers meet everything but are no wheel of tickets of five; nor
+    // is a wheel that leaves sets unmet.
+    WheelProofOptions wide;
+    wide.known = {{1, 2, 3, 4, 5, 6, 7, 8}};
+    WheelProofOptions unmet;
+    unmet.known = {{1, 2, 3, 4, 5}};
+    for (const WheelProofOptions& options : {wide, unmet}) {
+        const WheelProofResult result = ProveSmallestWheel({8, 5, 3, 3}, options);
+        QVERIFY(result.Proved());
+        QCOMPARE(qsizetype(result.tickets.size()), qsizetype(8));
+        QVERIFY(VerifyWheel({8, 5, 3, 3}, result.tickets).Holds());
+    }
 }
 
 void TestWheelProof::cancelStopsBeforeClaiming() {
