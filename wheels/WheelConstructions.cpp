@@ -563,20 +563,29 @@ std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
     starts.push_back(WheelFromSmallerTickets(params));
     const bool cyclic = params.IsCovering() && params.t >= 3 && params.v >= kLeastCyclic &&
                         !(params.t == 3 && params.k >= 6) && budget.orbitMoves > 0;
+    // One round of the fixed counts; with a time budget, more rounds from other seeds while it
+    // lasts, since which seed finds the smallest varies as much as which count does. The
+    // first round shares the time evenly, so a short budget still tries every count.
     const auto began = std::chrono::steady_clock::now();
-    for (int fixed = 0; cyclic && fixed <= kMostFixed; ++fixed) {
-        const double until = budget.seconds * (fixed + 1) / (kMostFixed + 1);
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
+    for (int run = 0; cyclic; ++run) {
+        const int round = run / (kMostFixed + 1);
+        const int fixed = run % (kMostFixed + 1);
+        if (round > 0 && (budget.seconds <= 0 || elapsed() >= budget.seconds))
+            break;
+        const double until =
+            round == 0 ? budget.seconds * (fixed + 1) / (kMostFixed + 1) : budget.seconds;
         const auto stopped = [&] {
             if (budget.stopped && budget.stopped())
                 return true;
-            return budget.seconds > 0 &&
-                   std::chrono::duration<double>(std::chrono::steady_clock::now() - began)
-                           .count() >= until;
+            return budget.seconds > 0 && elapsed() >= until;
         };
         if (stopped())
             break;
         starts.push_back(
-            CyclicWheel(params, fixed, budget.orbitMoves, kCyclicSeed + quint64(fixed), stopped));
+            CyclicWheel(params, fixed, budget.orbitMoves, kCyclicSeed + quint64(run), stopped));
     }
     return starts;
 }

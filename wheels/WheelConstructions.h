@@ -37,8 +37,9 @@ struct ConstructionBudget {
     // Annealing moves for each cyclic wheel; 0 for none. About a second for all of them on
     // the 2-core test machine at 20 to 30 numbers.
     qint64 orbitMoves = 400'000;
-    // Wall-clock cap for all of them together, shared evenly; 0 for none. A search of a
-    // few seconds should give them a tenth of its time.
+    // Wall-clock time for all of them together; 0 for one round of the fixed counts, with no
+    // cap. Given a time, the first round shares it evenly and further rounds from other
+    // seeds fill what is left. A search should give them about a tenth of its time.
     double seconds = 0;
     // Polled every few thousand moves; true stops the constructions where they stand.
     std::function<bool()> stopped;
