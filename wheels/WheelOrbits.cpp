@@ -219,6 +219,8 @@ WheelTickets CyclicWheel(const WheelParams& params, int fixed, qint64 moves, qui
             place(base[weakest], -1);
             base.erase(base.begin() + std::ptrdiff_t(weakest));
             stageLeft = kStageMoves;
+            // A base ticket that no orbit needed leaves every one met: drop the next.
+            continue;
         }
         if (--stageLeft <= 0) {
             // Once a count has been met the search stays one below it till the moves end.

@@ -82,16 +82,23 @@ void TestWheelOrbits::stoppedCyclicWheelGivesNothing() {
 // and only ever drops tickets from a valid one.
 void TestWheelOrbits::constructedStartsAreWheels_data() {
     QTest::addColumn<WheelParams>("params");
-    QTest::addRow("C(15,6,4)") << WheelParams{15, 6, 4, 4};
-    QTest::addRow("C(14,5,3)") << WheelParams{14, 5, 3, 3};
-    QTest::addRow("C(21,6,3), a design a few numbers more") << WheelParams{21, 6, 3, 3};
-    QTest::addRow("C(13,7,4)") << WheelParams{13, 7, 4, 4};
+    QTest::addColumn<qint64>("moves");
+    QTest::addRow("C(15,6,4)") << WheelParams{15, 6, 4, 4} << qint64(100'000);
+    QTest::addRow("C(14,5,3)") << WheelParams{14, 5, 3, 3} << qint64(100'000);
+    QTest::addRow("C(21,6,3), a design a few numbers more")
+        << WheelParams{21, 6, 3, 3} << qint64(100'000);
+    QTest::addRow("C(13,7,4)") << WheelParams{13, 7, 4, 4} << qint64(100'000);
+    // With the usual budget one of these searches comes to a base ticket that no orbit
+    // needs, whose drop leaves every orbit met.
+    QTest::addRow("C(16,6,4), usual budget")
+        << WheelParams{16, 6, 4, 4} << ConstructionBudget{}.orbitMoves;
 }
 
 void TestWheelOrbits::constructedStartsAreWheels() {
     QFETCH(WheelParams, params);
+    QFETCH(qint64, moves);
     ConstructionBudget budget;
-    budget.orbitMoves = 100'000;
+    budget.orbitMoves = moves;
     const std::vector<WheelTickets> starts = ConstructedStarts(params, budget);
     QVERIFY(std::any_of(starts.begin(), starts.end(),
                         [](const WheelTickets& start) { return !start.empty(); }));
