@@ -91,9 +91,12 @@ int main(int argc, char** argv) {
     const char* filter = argc > 3 ? argv[3] : nullptr;
     std::printf("%-16s %7s %7s %7s %9s %9s %8s  %s\n", "case", "record", "reached", "bound", "over",
                 "at (s)", "total", "verified, within 10%");
-    // Rows with a record, and those of them within 10% of it, for the two families above.
-    int rated = 0;
+    // The rows of the two families above: within 10% of the record, of them those shown so
+    // by the bound, and those that cannot be judged.
+    int rows = 0;
     int within = 0;
+    int byBound = 0;
+    int unknown = 0;
     for (const Case& c : AllCases()) {
         char name[32];
         const WheelParams& p = c.params;
@@ -127,17 +130,28 @@ int main(int argc, char** argv) {
                     100.0 * double(size - against) / double(against), bestAt, result.seconds,
                     result.verdict.Holds() ? "yes" : "NO", c.source);
         const bool family = (p.k == 6 && p.t == 4) || (p.k == 5 && p.t == 3);
-        if (family && p.IsCovering() && c.record > 0) {
-            ++rated;
-            // 10 size <= 11 record, in integers so that a row exactly at 10% counts.
-            if (10 * size <= 11 * qsizetype(c.record))
+        if (family && p.IsCovering()) {
+            ++rows;
+            // 10 size <= 11 record, in integers so that a row exactly at 10% counts. With no
+            // record at hand, a size within 10% of the bound is within 10% of any record,
+            // which the bound is below.
+            if (c.record > 0 && 10 * size <= 11 * qsizetype(c.record)) {
                 ++within;
-            else
+            } else if (c.record == 0 && 10 * size <= 11 * result.lowerBound) {
+                ++within;
+                ++byBound;
+            } else if (c.record > 0) {
                 std::printf("%-16s more than 10%% over the record\n", name);
+            } else {
+                ++unknown;
+                std::printf("%-16s no record at hand, more than 10%% over the bound\n", name);
+            }
         }
         std::fflush(stdout);
     }
-    if (rated > 0)
-        std::printf("C(v,6,4) and C(v,5,3) with a record: %d of %d within 10%%\n", within, rated);
+    if (rows > 0)
+        std::printf("C(v,6,4) and C(v,5,3): %d of %d within 10%% of the record (%d of them by the "
+                    "bound alone); %d with no record at hand and more than 10%% over the bound\n",
+                    within, rows, byBound, unknown);
     return 0;
 }
