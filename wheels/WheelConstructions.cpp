@@ -28,6 +28,9 @@ constexpr int kLeastCyclic = 13;
 // with 3 fixed, C(17,6,4) with 2).
 constexpr int kMostFixed = 3;
 constexpr quint64 kCyclicSeed = 0x6f72626974;
+// A cyclic move looks at the C(k, t) t-sets of a ticket twice: with more than this many (tickets
+// of nine and "6 if 6", 84) one round takes over ten seconds, and C(20,9,6) found nothing in it.
+constexpr quint64 kMostCyclicSubsets = 35;
 
 WheelTickets Numbered(const Blocks& blocks) {
     WheelTickets tickets;
@@ -562,7 +565,8 @@ std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
     starts.push_back(WheelFromLargerDesign(params));
     starts.push_back(WheelFromSmallerTickets(params));
     const bool cyclic = params.IsCovering() && params.t >= 3 && params.v >= kLeastCyclic &&
-                        !(params.t == 3 && params.k >= 6) && budget.orbitMoves > 0;
+                        !(params.t == 3 && params.k >= 6) && budget.orbitMoves > 0 &&
+                        *Chances::Binomial(params.k, params.t) <= kMostCyclicSubsets;
     // One round of the fixed counts; with a time budget, more rounds from other seeds while it
     // lasts, since which seed finds the smallest varies as much as which count does. The
     // first round shares the time evenly, so a short budget still tries every count.

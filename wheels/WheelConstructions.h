@@ -46,11 +46,11 @@ struct ConstructionBudget {
 };
 
 // Every wheel made by construction for these parameters, for the search to start from the
-// smallest: from designs, and for coverings with t >= 3 of 13 numbers or more, the cyclic
-// wheels with 0 to 3 numbers held fixed (WheelOrbits.h), each found by a short seeded search
-// of its own. "3 if 3" with tickets of six or more gets no cyclic wheel: joins and grown
-// designs build many such coverings in short searches of their own, where a second or two
-// of orbits each would cost more than it gives, and it has starts of its own.
+// smallest: from designs, and for coverings with t >= 3 of 13 numbers or more whose tickets
+// hold at most 35 t-sets, the cyclic wheels with 0 to 3 numbers held fixed (WheelOrbits.h),
+// each found by a short seeded search of its own. "3 if 3" with tickets of six or more gets no
+// cyclic wheel: joins and grown designs build many such coverings in short searches of their own,
+// where a second or two of orbits each would cost more than it gives, and it has starts of its own.
 std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
                                             const ConstructionBudget& budget = {});
 
