@@ -125,28 +125,31 @@ int main(int argc, char** argv) {
         char record[16] = "-";
         if (c.record > 0)
             std::snprintf(record, sizeof record, "%d", c.record);
-        std::printf("%-16s %7s %7lld %7lld %8.1f%% %9.1f %8.1f  %s [%s]\n", name, record,
-                    static_cast<long long>(size), static_cast<long long>(result.lowerBound),
-                    100.0 * double(size - against) / double(against), bestAt, result.seconds,
-                    result.verdict.Holds() ? "yes" : "NO", c.source);
+        // For the two families: within 10% of the record (10 size <= 11 record, in integers so
+        // that a row exactly at 10% counts), or with no record at hand within 10% of the bound
+        // and so of any record, which the bound is below; else over, or not to be judged.
+        const char* verdict = "";
         const bool family = (p.k == 6 && p.t == 4) || (p.k == 5 && p.t == 3);
         if (family && p.IsCovering()) {
             ++rows;
-            // 10 size <= 11 record, in integers so that a row exactly at 10% counts. With no
-            // record at hand, a size within 10% of the bound is within 10% of any record,
-            // which the bound is below.
             if (c.record > 0 && 10 * size <= 11 * qsizetype(c.record)) {
                 ++within;
+                verdict = ", within 10%";
             } else if (c.record == 0 && 10 * size <= 11 * result.lowerBound) {
                 ++within;
                 ++byBound;
+                verdict = ", within 10% (by the bound)";
             } else if (c.record > 0) {
-                std::printf("%-16s more than 10%% over the record\n", name);
+                verdict = ", more than 10% over the record";
             } else {
                 ++unknown;
-                std::printf("%-16s no record at hand, more than 10%% over the bound\n", name);
+                verdict = ", no record at hand and more than 10% over the bound";
             }
         }
+        std::printf("%-16s %7s %7lld %7lld %8.1f%% %9.1f %8.1f  %s [%s]%s\n", name, record,
+                    static_cast<long long>(size), static_cast<long long>(result.lowerBound),
+                    100.0 * double(size - against) / double(against), bestAt, result.seconds,
+                    result.verdict.Holds() ? "yes" : "NO", c.source, verdict);
         std::fflush(stdout);
     }
     if (rows > 0)
