@@ -56,12 +56,14 @@ struct Record {
 // Repository's final snapshot (March 2026, Zenodo 10.5281/zenodo.10779736) as quoted by a
 // public covering-records project; [Z] its data of April 2026 (Zenodo
 // 10.5281/zenodo.19735294) as quoted by a public lottery project comparing its own wheels
-// with it; [I], [S] as above.
-const Record kFourIfFour[] = {{7, 5, "P"},   {8, 7, "P"},    {9, 12, "P"},   {10, 20, "I"},
-                              {14, 80, "Z"}, {15, 117, "R"}, {16, 152, "Z"}, {18, 236, "R"}};
-const Record kThreeIfThree[] = {{6, 4, "P"},    {7, 5, "P"},   {8, 8, "P"},   {9, 12, "P"},
-                                {12, 29, "I"},  {14, 43, "R"}, {15, 55, "Z"}, {17, 68, "S"},
-                                {20, 133, "R"}, {25, 256, "R"}};
+// with it; [C] its current tables as read on 3 October 2026 and quoted by a public
+// covering-search project; [I], [S] as above.
+const Record kFourIfFour[] = {{7, 5, "P"},    {8, 7, "P"},    {9, 12, "P"},
+                              {10, 20, "I"},  {14, 80, "Z"},  {15, 117, "R"},
+                              {16, 152, "Z"}, {17, 188, "C"}, {18, 236, "R"}};
+const Record kThreeIfThree[] = {{6, 4, "P"},   {7, 5, "P"},    {8, 8, "P"},   {9, 12, "P"},
+                                {12, 29, "I"}, {14, 43, "R"},  {15, 55, "Z"}, {16, 65, "C"},
+                                {17, 68, "S"}, {20, 133, "R"}, {25, 256, "R"}};
 
 template <std::size_t N> const Record* Find(const Record (&records)[N], int v) {
     for (const Record& r : records) {
