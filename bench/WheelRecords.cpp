@@ -57,13 +57,14 @@ struct Record {
 // public covering-records project; [Z] its data of April 2026 (Zenodo
 // 10.5281/zenodo.19735294) as quoted by a public lottery project comparing its own wheels
 // with it; [C] its current tables as read on 3 October 2026 and quoted by a public
-// covering-search project; [I], [S] as above.
-const Record kFourIfFour[] = {{7, 5, "P"},    {8, 7, "P"},    {9, 12, "P"},
-                              {10, 20, "I"},  {14, 80, "Z"},  {15, 117, "R"},
-                              {16, 152, "Z"}, {17, 188, "C"}, {18, 236, "R"}};
-const Record kThreeIfThree[] = {{6, 4, "P"},   {7, 5, "P"},    {8, 8, "P"},   {9, 12, "P"},
-                                {12, 29, "I"}, {14, 43, "R"},  {15, 55, "Z"}, {16, 65, "C"},
-                                {17, 68, "S"}, {20, 133, "R"}, {25, 256, "R"}};
+// covering-search project; [D] its entries for C(12,6,4) (40 to 41) and C(11,5,3) as quoted
+// by a public project working on C(12,6,4); [I], [S] as above.
+const Record kFourIfFour[] = {{7, 5, "P"},    {8, 7, "P"},   {9, 12, "P"},   {10, 20, "I"},
+                              {12, 41, "D"},  {14, 80, "Z"}, {15, 117, "R"}, {16, 152, "Z"},
+                              {17, 188, "C"}, {18, 236, "R"}};
+const Record kThreeIfThree[] = {{6, 4, "P"},   {7, 5, "P"},   {8, 8, "P"},    {9, 12, "P"},
+                                {11, 20, "D"}, {12, 29, "I"}, {14, 43, "R"},  {15, 55, "Z"},
+                                {16, 65, "C"}, {17, 68, "S"}, {20, 133, "R"}, {25, 256, "R"}};
 
 template <std::size_t N> const Record* Find(const Record (&records)[N], int v) {
     for (const Record& r : records) {
