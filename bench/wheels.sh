@@ -2,6 +2,9 @@
 # The wheel search against published records, and the verifier and move speeds against
 # plain loops. Builds only what it runs, in the Release "bench" preset.
 # Usage: bench/wheels.sh [seconds per case, default 60] [threads, default all] [case filter]
+# The "4 if 4" and "3 if 3" rows against 10% over their records: bench/wheels.sh 60 2 ",6,4)"
+# and bench/wheels.sh 60 2 ",5,3)"; each row says whether it is within, and the last line
+# counts them.
 # Times are wall-clock on whatever else the machine is doing: say so beside them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
