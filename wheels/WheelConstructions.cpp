@@ -1,10 +1,12 @@
 #include "wheels/WheelConstructions.h"
 
 #include "runtime/Chances.h"
+#include "wheels/WheelOrbits.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <numeric>
@@ -20,6 +22,15 @@ using Blocks = std::vector<Block>;
 
 // How many numbers beyond the player's a design may have to give a start by dropping them.
 constexpr int kLargerDesignReach = 3;
+// Below this many numbers the annealing alone reaches the smallest wheels known.
+constexpr int kLeastCyclic = 13;
+// The cyclic wheels tried hold 0 to this many numbers fixed: which does best varies (C(18,6,4)
+// with 3 fixed, C(17,6,4) with 2).
+constexpr int kMostFixed = 3;
+constexpr quint64 kCyclicSeed = 0x6f72626974;
+// A cyclic move looks at the C(k, t) t-sets of a ticket twice: with more than this many (tickets
+// of nine and "6 if 6", 84) one round takes over ten seconds, and C(20,9,6) found nothing in it.
+constexpr quint64 kMostCyclicSubsets = 35;
 
 WheelTickets Numbered(const Blocks& blocks) {
     WheelTickets tickets;
@@ -548,9 +559,37 @@ std::vector<WheelTickets> ResolvableTriples(int n, int classes, quint64 seed,
     return resolved;
 }
 
-std::vector<WheelTickets> ConstructedStarts(const WheelParams& params) {
+std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
+                                            const ConstructionBudget& budget) {
     std::vector<WheelTickets> starts;
     starts.push_back(WheelFromLargerDesign(params));
     starts.push_back(WheelFromSmallerTickets(params));
+    const bool cyclic = params.IsCovering() && params.t >= 3 && params.v >= kLeastCyclic &&
+                        !(params.t == 3 && params.k >= 6) && budget.orbitMoves > 0 &&
+                        *Chances::Binomial(params.k, params.t) <= kMostCyclicSubsets;
+    // One round of the fixed counts; with a time budget, more rounds from other seeds while it
+    // lasts, since which seed finds the smallest varies as much as which count does. The
+    // first round shares the time evenly, so a short budget still tries every count.
+    const auto began = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
+    for (int run = 0; cyclic; ++run) {
+        const int round = run / (kMostFixed + 1);
+        const int fixed = run % (kMostFixed + 1);
+        if (round > 0 && (budget.seconds <= 0 || elapsed() >= budget.seconds))
+            break;
+        const double until =
+            round == 0 ? budget.seconds * (fixed + 1) / (kMostFixed + 1) : budget.seconds;
+        const auto stopped = [&] {
+            if (budget.stopped && budget.stopped())
+                return true;
+            return budget.seconds > 0 && elapsed() >= until;
+        };
+        if (stopped())
+            break;
+        starts.push_back(
+            CyclicWheel(params, fixed, budget.orbitMoves, kCyclicSeed + quint64(run), stopped));
+    }
     return starts;
 }

@@ -32,9 +32,27 @@ WheelTickets WheelFromLargerDesign(const WheelParams& params);
 // wheel. Empty when no such design fits.
 WheelTickets WheelFromSmallerTickets(const WheelParams& params);
 
-// Every wheel made by construction alone for these parameters (none of them searched), for
-// the search to start from the smallest.
-std::vector<WheelTickets> ConstructedStarts(const WheelParams& params);
+// What the constructions that search a little of their own (the cyclic wheels) may spend.
+struct ConstructionBudget {
+    // Annealing moves for each cyclic wheel; 0 for none. About a second for all of them on
+    // the 2-core test machine at 20 to 30 numbers.
+    qint64 orbitMoves = 400'000;
+    // Wall-clock time for all of them together; 0 for one round of the fixed counts, with no
+    // cap. Given a time, the first round shares it evenly and further rounds from other
+    // seeds fill what is left. A search should give them about a tenth of its time.
+    double seconds = 0;
+    // Polled every few thousand moves; true stops the constructions where they stand.
+    std::function<bool()> stopped;
+};
+
+// Every wheel made by construction for these parameters, for the search to start from the
+// smallest: from designs, and for coverings with t >= 3 of 13 numbers or more whose tickets
+// hold at most 35 t-sets, the cyclic wheels with 0 to 3 numbers held fixed (WheelOrbits.h),
+// each found by a short seeded search of its own. "3 if 3" with tickets of six or more gets no
+// cyclic wheel: joins and grown designs build many such coverings in short searches of their own,
+// where a second or two of orbits each would cost more than it gives, and it has starts of its own.
+std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
+                                            const ConstructionBudget& budget = {});
 
 // Turán's system of triples: the numbers 1..v in three near-equal parts, the triples inside a
 // part and those with two numbers in one part and the third in the next part round. Any four

@@ -1,0 +1,115 @@
+#include "wheels/WheelConstructions.h"
+#include "wheels/WheelOrbits.h"
+#include "wheels/WheelVerifier.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <set>
+
+Q_DECLARE_METATYPE(WheelParams)
+
+class TestWheelOrbits : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cyclicWheelsCoverAndTurnIntoThemselves_data();
+    void cyclicWheelsCoverAndTurnIntoThemselves();
+    void cyclicWheelRefusesWhatItCannotTurn_data();
+    void cyclicWheelRefusesWhatItCannotTurn();
+    void stoppedCyclicWheelGivesNothing();
+    void constructedStartsAreWheels_data();
+    void constructedStartsAreWheels();
+};
+
+void TestWheelOrbits::cyclicWheelsCoverAndTurnIntoThemselves_data() {
+    QTest::addColumn<WheelParams>("params");
+    QTest::addColumn<int>("fixed");
+    QTest::addRow("C(13,6,4), none fixed") << WheelParams{13, 6, 4, 4} << 0;
+    QTest::addRow("C(15,6,4), 2 fixed") << WheelParams{15, 6, 4, 4} << 2;
+    QTest::addRow("C(14,5,3), 1 fixed") << WheelParams{14, 5, 3, 3} << 1;
+    QTest::addRow("C(16,5,3), 3 fixed") << WheelParams{16, 5, 3, 3} << 3;
+    // A cycle as short as a ticket: every turn of a base ticket moves all its numbers.
+    QTest::addRow("C(9,6,4), 3 fixed") << WheelParams{9, 6, 4, 4} << 3;
+}
+
+void TestWheelOrbits::cyclicWheelsCoverAndTurnIntoThemselves() {
+    QFETCH(WheelParams, params);
+    QFETCH(int, fixed);
+    const WheelTickets wheel = CyclicWheel(params, fixed, 400'000, 11);
+    QVERIFY(!wheel.empty());
+    QVERIFY(VerifyWheel(params, wheel).Holds());
+    QVERIFY(std::is_sorted(wheel.begin(), wheel.end()));
+    QVERIFY(std::adjacent_find(wheel.begin(), wheel.end()) == wheel.end());
+    const int n = params.v - fixed;
+    const std::set<WheelTicket> all(wheel.begin(), wheel.end());
+    for (const WheelTicket& ticket : wheel) {
+        QCOMPARE(qsizetype(ticket.size()), qsizetype(params.k));
+        QVERIFY(std::adjacent_find(ticket.begin(), ticket.end()) == ticket.end());
+        WheelTicket turned;
+        for (const int number : ticket)
+            turned.push_back(number <= n ? number % n + 1 : number);
+        std::sort(turned.begin(), turned.end());
+        QVERIFY2(all.count(turned) == 1, "a turned ticket is missing");
+    }
+}
+
+void TestWheelOrbits::cyclicWheelRefusesWhatItCannotTurn_data() {
+    QTest::addColumn<WheelParams>("params");
+    QTest::addColumn<int>("fixed");
+    QTest::addRow("cycle shorter than a ticket") << WheelParams{12, 6, 4, 4} << 7;
+    QTest::addRow("negative fixed") << WheelParams{12, 6, 4, 4} << -1;
+    QTest::addRow("lotto design") << WheelParams{12, 6, 3, 4} << 0;
+    QTest::addRow("one ticket holds all") << WheelParams{6, 6, 4, 4} << 0;
+}
+
+void TestWheelOrbits::cyclicWheelRefusesWhatItCannotTurn() {
+    QFETCH(WheelParams, params);
+    QFETCH(int, fixed);
+    QVERIFY(CyclicWheel(params, fixed, 100'000, 1).empty());
+}
+
+void TestWheelOrbits::stoppedCyclicWheelGivesNothing() {
+    QVERIFY(CyclicWheel({15, 6, 4, 4}, 0, 1'000'000, 1, [] { return true; }).empty());
+    // No design is near C(15,6,4) either, so a stopped construction gives no start at all.
+    ConstructionBudget budget;
+    budget.stopped = [] { return true; };
+    for (const WheelTickets& start : ConstructedStarts({15, 6, 4, 4}, budget))
+        QVERIFY(start.empty());
+}
+
+// Whatever the constructions give the search must be a wheel: it starts from the smallest
+// and only ever drops tickets from a valid one.
+void TestWheelOrbits::constructedStartsAreWheels_data() {
+    QTest::addColumn<WheelParams>("params");
+    QTest::addColumn<qint64>("moves");
+    QTest::addRow("C(15,6,4)") << WheelParams{15, 6, 4, 4} << qint64(100'000);
+    QTest::addRow("C(14,5,3)") << WheelParams{14, 5, 3, 3} << qint64(100'000);
+    QTest::addRow("C(21,6,3), a design a few numbers more")
+        << WheelParams{21, 6, 3, 3} << qint64(100'000);
+    QTest::addRow("C(13,7,4)") << WheelParams{13, 7, 4, 4} << qint64(100'000);
+    // With the usual budget one of these searches comes to a base ticket that no orbit
+    // needs, whose drop leaves every orbit met.
+    QTest::addRow("C(16,6,4), usual budget")
+        << WheelParams{16, 6, 4, 4} << ConstructionBudget{}.orbitMoves;
+}
+
+void TestWheelOrbits::constructedStartsAreWheels() {
+    QFETCH(WheelParams, params);
+    QFETCH(qint64, moves);
+    ConstructionBudget budget;
+    budget.orbitMoves = moves;
+    const std::vector<WheelTickets> starts = ConstructedStarts(params, budget);
+    QVERIFY(std::any_of(starts.begin(), starts.end(),
+                        [](const WheelTickets& start) { return !start.empty(); }));
+    for (const WheelTickets& start : starts) {
+        if (start.empty())
+            continue;
+        QVERIFY(VerifyWheel(params, start).Holds());
+        for (const WheelTicket& ticket : start)
+            QCOMPARE(qsizetype(ticket.size()), qsizetype(params.k));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestWheelOrbits)
+#include "test_wheel_orbits.moc"

@@ -1,0 +1,434 @@
+#include "wheels/WheelProof.h"
+
+#include "runtime/Chances.h"
+#include "wheels/WheelBound.h"
+#include "wheels/WheelSearch.h"
+#include "wheels/WheelVerifier.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// The annealing moves spent on the wheel the proof starts below when the caller has none: a
+// fraction of a second, and on the small cases the proof takes on it all but always ends at
+// the smallest size already, leaving the exhaustive part one size to rule out.
+constexpr qint64 kStartMoves = 300'000;
+constexpr quint64 kStartSeed = 20'270'104;
+// How often, in nodes, the clock and the cancel flag are read.
+constexpr qint64 kCheckEvery = 4096;
+
+std::vector<WheelMask> Subsets(int v, int size) {
+    std::vector<WheelMask> subsets;
+    std::vector<int> pick(static_cast<std::size_t>(size));
+    for (int i = 0; i < size; ++i)
+        pick[std::size_t(i)] = i;
+    while (true) {
+        WheelMask mask;
+        for (const int n : pick)
+            mask.Add(n);
+        subsets.push_back(mask);
+        int i = size - 1;
+        while (i >= 0 && pick[std::size_t(i)] == v - size + i)
+            --i;
+        if (i < 0)
+            return subsets;
+        ++pick[std::size_t(i)];
+        for (int j = i + 1; j < size; ++j)
+            pick[std::size_t(j)] = pick[std::size_t(j - 1)] + 1;
+    }
+}
+
+// Depth-first search for a wheel of at most a given number of tickets. At each node the unmet
+// set with the fewest tickets still allowed to meet it is met in every way it can be; a ticket
+// tried there and given up is barred below it, so no choice of tickets is reached twice in
+// different orders. A node is cut when even the tickets meeting the most unmet sets could not
+// meet them all in the tickets left. The first ticket is {0..k-1}: every wheel has a ticket,
+// and renumbering makes it that one.
+class Search {
+public:
+    Search(const WheelParams& params, const WheelProofOptions& options)
+        : params_(params), options_(options) {
+        tickets_ = Subsets(params.v, params.k);
+        const std::vector<WheelMask> sets = Subsets(params.v, params.m);
+        meets_.resize(tickets_.size());
+        metBy_.resize(sets.size());
+        for (std::size_t ticket = 0; ticket < tickets_.size(); ++ticket) {
+            for (std::size_t set = 0; set < sets.size(); ++set) {
+                if (tickets_[ticket].Meets(sets[set]) >= params.t) {
+                    meets_[ticket].push_back(int(set));
+                    metBy_[set].push_back(int(ticket));
+                }
+            }
+        }
+        // Every ticket meets as many sets: the numbers are all alike.
+        mostGain_ = int(meets_.front().size());
+        if (params.IsCovering()) {
+            for (const WheelMask& set : sets) {
+                std::vector<int> points;
+                for (int n = 0; n < params.v; ++n) {
+                    if (set.Has(n))
+                        points.push_back(n);
+                }
+                pointsOf_.push_back(points);
+            }
+            // A ticket holding a number holds C(k-1, t-1) of the t-sets with it.
+            perNumber_ = int(*Chances::Binomial(params.k - 1, params.t - 1));
+        }
+        if (options.seconds > 0)
+            clock_.start();
+    }
+
+    // A wheel of at most `size` tickets, or nothing when there is none or the search stopped
+    // first (`Stopped()` tells which).
+    std::optional<std::vector<int>> Find(int size) {
+        const std::size_t sets = metBy_.size();
+        met_.assign(sets, 0);
+        open_.assign(sets, 0);
+        gain_.assign(tickets_.size(), mostGain_);
+        allowed_.assign(tickets_.size(), 1);
+        tally_.assign(std::size_t(mostGain_) + 1, 0);
+        tally_[std::size_t(mostGain_)] = int(tickets_.size());
+        for (std::size_t set = 0; set < sets; ++set)
+            open_[set] = int(metBy_[set].size());
+        unmet_ = int(sets);
+        unmetWith_.assign(std::size_t(params_.v), 0);
+        for (const std::vector<int>& points : pointsOf_) {
+            for (const int n : points)
+                ++unmetWith_[std::size_t(n)];
+        }
+        chosen_.clear();
+        if (size < 1)
+            return std::nullopt;
+        Take(0);
+        if (pointsOf_.empty() || params_.t < 2 || size < 2) {
+            if (Dive(size - 1))
+                return chosen_;
+            return std::nullopt;
+        }
+        // A covering's second ticket: the t-set {0..t-2, k} lies in no first ticket, so some
+        // ticket holds it and its k-t other numbers, a of them from t-1..k-1 and the rest
+        // from k+1..v-1. Renumbering within those two runs keeps the first ticket and the
+        // set, so one ticket of each a stands for all: once its branch is searched, the
+        // others of that a are barred.
+        WheelMask set;
+        for (int n = 0; n + 1 < params_.t; ++n)
+            set.Add(n);
+        set.Add(params_.k);
+        const WheelMask firstRest = WheelMask::Below(params_.k) & ~WheelMask::Below(params_.t - 1);
+        std::vector<std::vector<int>> byShare(std::size_t(params_.k) + 1);
+        for (std::size_t i = 0; i < tickets_.size(); ++i) {
+            if (allowed_[i] && tickets_[i].Meets(set) == params_.t)
+                byShare[std::size_t(tickets_[i].Meets(firstRest))].push_back(int(i));
+        }
+        for (const std::vector<int>& share : byShare) {
+            if (share.empty())
+                continue;
+            Take(share.front());
+            if (Dive(size - 2))
+                return chosen_;
+            Drop(share.front());
+            if (stopped_)
+                return std::nullopt;
+            for (const int ticket : share)
+                Bar(ticket);
+        }
+        return std::nullopt;
+    }
+
+    bool Stopped() const { return stopped_; }
+    qint64 Nodes() const { return nodes_; }
+    const WheelMask& Ticket(int i) const { return tickets_[std::size_t(i)]; }
+
+private:
+    void Bar(int ticket) {
+        allowed_[std::size_t(ticket)] = 0;
+        --tally_[std::size_t(gain_[std::size_t(ticket)])];
+        for (const int set : meets_[std::size_t(ticket)])
+            --open_[std::size_t(set)];
+    }
+    void Allow(int ticket) {
+        allowed_[std::size_t(ticket)] = 1;
+        ++tally_[std::size_t(gain_[std::size_t(ticket)])];
+        for (const int set : meets_[std::size_t(ticket)])
+            ++open_[std::size_t(set)];
+    }
+    void ShiftGains(int set, int by) {
+        for (const int other : metBy_[std::size_t(set)]) {
+            int& gain = gain_[std::size_t(other)];
+            if (allowed_[std::size_t(other)]) {
+                --tally_[std::size_t(gain)];
+                ++tally_[std::size_t(gain + by)];
+            }
+            gain += by;
+        }
+    }
+    void Take(int ticket) {
+        Bar(ticket);
+        chosen_.push_back(ticket);
+        for (const int set : meets_[std::size_t(ticket)]) {
+            if (met_[std::size_t(set)]++ == 0) {
+                --unmet_;
+                ShiftGains(set, -1);
+                if (!pointsOf_.empty()) {
+                    for (const int n : pointsOf_[std::size_t(set)])
+                        --unmetWith_[std::size_t(n)];
+                }
+            }
+        }
+    }
+    void Drop(int ticket) {
+        for (const int set : meets_[std::size_t(ticket)]) {
+            if (--met_[std::size_t(set)] == 0) {
+                ++unmet_;
+                ShiftGains(set, 1);
+                if (!pointsOf_.empty()) {
+                    for (const int n : pointsOf_[std::size_t(set)])
+                        ++unmetWith_[std::size_t(n)];
+                }
+            }
+        }
+        chosen_.pop_back();
+        Allow(ticket);
+    }
+
+    bool OutOfBudget() {
+        ++nodes_;
+        if (options_.nodes > 0 && nodes_ > options_.nodes)
+            stopped_ = true;
+        if (nodes_ % kCheckEvery == 0) {
+            if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed))
+                stopped_ = true;
+            if (options_.seconds > 0 && double(clock_.elapsed()) > options_.seconds * 1000)
+                stopped_ = true;
+        }
+        return stopped_;
+    }
+
+    // The unmet sets the `left` allowed tickets meeting the most of them could meet at best.
+    int MostMet(int left) const {
+        int sum = 0;
+        for (int gain = mostGain_; gain > 0 && left > 0; --gain) {
+            const int take = std::min(left, tally_[std::size_t(gain)]);
+            sum += take * gain;
+            left -= take;
+        }
+        return sum;
+    }
+
+    // For a covering: the unmet t-sets with a number need tickets holding it, C(k-1, t-1)
+    // of them a ticket at most, and the tickets left hold k numbers each.
+    bool NumbersFit(int left) const {
+        if (pointsOf_.empty())
+            return true;
+        int places = 0;
+        for (const int unmet : unmetWith_)
+            places += (unmet + perNumber_ - 1) / perNumber_;
+        return places <= left * params_.k;
+    }
+
+    bool Dive(int left) {
+        if (unmet_ == 0)
+            return true;
+        if (left == 0 || OutOfBudget() || MostMet(left) < unmet_ || !NumbersFit(left))
+            return false;
+        int branch = -1;
+        for (std::size_t set = 0; set < met_.size(); ++set) {
+            if (met_[set] == 0 && (branch < 0 || open_[set] < open_[std::size_t(branch)])) {
+                branch = int(set);
+                if (open_[set] <= 1)
+                    break;
+            }
+        }
+        std::vector<int> ways;
+        for (const int ticket : metBy_[std::size_t(branch)]) {
+            if (allowed_[std::size_t(ticket)])
+                ways.push_back(ticket);
+        }
+        // Tickets meeting the most unmet sets first: a wheel, where there is one, comes sooner.
+        std::stable_sort(ways.begin(), ways.end(), [&](int a, int b) {
+            return gain_[std::size_t(a)] > gain_[std::size_t(b)];
+        });
+        std::size_t barred = 0;
+        bool found = false;
+        for (; barred < ways.size(); ++barred) {
+            Take(ways[barred]);
+            found = Dive(left - 1);
+            if (found)
+                break;
+            Drop(ways[barred]);
+            Bar(ways[barred]);
+            if (stopped_)
+                break;
+        }
+        if (found) {
+            // Keep the wheel in chosen_; the state past this point is not used again.
+            return true;
+        }
+        for (std::size_t i = 0; i < barred; ++i)
+            Allow(ways[i]);
+        if (barred < ways.size() && stopped_) {
+            // Stopped after barring ways[barred]'s predecessors only; ways[barred] was barred
+            // just before the stop was seen.
+            Allow(ways[barred]);
+        }
+        return false;
+    }
+
+    WheelParams params_;
+    WheelProofOptions options_;
+    QElapsedTimer clock_;
+    std::vector<WheelMask> tickets_;
+    // The sets each ticket meets in t or more, and the tickets meeting each set.
+    std::vector<std::vector<int>> meets_;
+    std::vector<std::vector<int>> metBy_;
+    int mostGain_ = 0;
+    // Per set: chosen tickets meeting it, and allowed tickets that could.
+    std::vector<int> met_;
+    std::vector<int> open_;
+    // Per ticket: unmet sets it would meet; whether it may still be chosen.
+    std::vector<int> gain_;
+    std::vector<char> allowed_;
+    // How many allowed tickets have each gain.
+    std::vector<int> tally_;
+    int unmet_ = 0;
+    // Coverings only: the numbers of each set, and per number the unmet sets holding it.
+    std::vector<std::vector<int>> pointsOf_;
+    std::vector<int> unmetWith_;
+    int perNumber_ = 1;
+    std::vector<int> chosen_;
+    qint64 nodes_ = 0;
+    bool stopped_ = false;
+};
+
+WheelTickets Numbered(const Search& search, const std::vector<int>& chosen, int v) {
+    WheelTickets wheel;
+    for (const int i : chosen) {
+        WheelTicket ticket;
+        for (int n = 0; n < v; ++n) {
+            if (search.Ticket(i).Has(n))
+                ticket.push_back(n + 1);
+        }
+        wheel.push_back(ticket);
+    }
+    std::sort(wheel.begin(), wheel.end());
+    return wheel;
+}
+
+QString Tickets(qint64 count) {
+    return count == 1 ? QCoreApplication::translate("WheelProof", "1 ticket")
+                      : QCoreApplication::translate("WheelProof", "%1 tickets").arg(count);
+}
+
+} // namespace
+
+WheelProofResult ProveSmallestWheel(const WheelParams& params, const WheelProofOptions& options) {
+    WheelProofResult result;
+    result.params = params;
+    if (const QString fault = WheelParamsFault(params); !fault.isEmpty()) {
+        result.outcome = WheelProofOutcome::TooLarge;
+        result.error = fault;
+        return result;
+    }
+    if (params.FitsOneTicket()) {
+        WheelTicket ticket;
+        for (int n = 1; n <= params.v; ++n)
+            ticket.push_back(n);
+        PadTicket(ticket, params.k);
+        result.tickets = {ticket};
+        result.atLeast = 1;
+        result.outcome = WheelProofOutcome::Proved;
+        return result;
+    }
+    const std::optional<quint64> ticketCount = Chances::Binomial(params.v, params.k);
+    const std::optional<quint64> setCount = Chances::Binomial(params.v, params.m);
+    if (!ticketCount || !setCount || *ticketCount > quint64(kMostProofTickets) ||
+        *setCount > quint64(kMostProofSets)) {
+        result.outcome = WheelProofOutcome::TooLarge;
+        result.error = QCoreApplication::translate("WheelProof",
+                                                   "%1 numbers with tickets of %2 are too many "
+                                                   "to try every wheel: a smaller one may exist.")
+                           .arg(params.v)
+                           .arg(params.k);
+        return result;
+    }
+    result.atLeast = WheelLowerBound(params);
+
+    // The caller's wheel counts only as tickets of k numbers from 1..v that meet every set.
+    WheelTickets best = options.known;
+    const bool wellFormed = std::all_of(best.begin(), best.end(), [&](const WheelTicket& ticket) {
+        WheelMask numbers;
+        for (const int n : ticket) {
+            if (n >= 1 && n <= params.v)
+                numbers.Add(n - 1);
+        }
+        return int(ticket.size()) == params.k && numbers.Count() == params.k;
+    });
+    if (best.empty() || !wellFormed || !VerifyWheel(params, best, options.cancel).Holds()) {
+        WheelOptions start;
+        start.seconds = 0;
+        start.moves = kStartMoves;
+        start.seed = kStartSeed;
+        start.threads = 1;
+        start.cancel = options.cancel;
+        best = BuildWheel(params, start).tickets;
+    }
+    if (options.cancel != nullptr && options.cancel->load()) {
+        result.tickets = best;
+        result.outcome = WheelProofOutcome::Cancelled;
+        return result;
+    }
+
+    Search search(params, options);
+    // With no wheel at all (the start cancelled), every size up to all the tickets is open.
+    qint64 above = best.empty() ? qint64(*ticketCount) + 1 : qint64(best.size());
+    while (above - 1 >= result.atLeast) {
+        const std::optional<std::vector<int>> smaller = search.Find(int(above - 1));
+        if (smaller) {
+            best = Numbered(search, *smaller, params.v);
+            above = qint64(best.size());
+            continue;
+        }
+        if (!search.Stopped())
+            result.atLeast = above; // none of above - 1, and so none of fewer
+        break;
+    }
+    result.nodes = search.Nodes();
+    result.tickets = best;
+    if (qint64(best.size()) == result.atLeast && !best.empty())
+        result.outcome = WheelProofOutcome::Proved;
+    else if (options.cancel != nullptr && options.cancel->load())
+        result.outcome = WheelProofOutcome::Cancelled;
+    else
+        result.outcome = WheelProofOutcome::Unfinished;
+    return result;
+}
+
+QString WheelProofText(const WheelProofResult& result) {
+    if (result.outcome == WheelProofOutcome::TooLarge)
+        return result.error;
+    const WheelParams& p = result.params;
+    const QString head = QCoreApplication::translate("WheelProof", "%1 numbers, %2 if %3: %4")
+                             .arg(p.v)
+                             .arg(p.t)
+                             .arg(p.m)
+                             .arg(Tickets(qint64(result.tickets.size())));
+    switch (result.outcome) {
+    case WheelProofOutcome::Proved:
+        return QCoreApplication::translate("WheelProof", "%1; no wheel can have fewer").arg(head);
+    case WheelProofOutcome::Cancelled:
+        return QCoreApplication::translate("WheelProof",
+                                           "%1; stopped before a smaller wheel was ruled out")
+            .arg(head);
+    default:
+        return QCoreApplication::translate("WheelProof",
+                                           "%1; no wheel can have fewer than %2, and the search "
+                                           "for a smaller one ran out of its budget")
+            .arg(head)
+            .arg(result.atLeast);
+    }
+}
