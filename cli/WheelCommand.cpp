@@ -8,6 +8,7 @@
 #include "wheels/WheelBudget.h"
 #include "wheels/WheelFile.h"
 #include "wheels/WheelFormat.h"
+#include "wheels/WheelProof.h"
 #include "wheels/WheelSearch.h"
 
 #include <QRegularExpression>
@@ -368,12 +369,13 @@ int WheelCommand::Build(const ParsedArguments& arguments, CommandIo& io) const {
     if (budget)
         return BuildBudget(params, *budget, numbers, lottery, options, format, io);
 
-    WheelResult result;
+    ProvedWheel wheel;
     {
         const InterruptStopsSearch interrupt;
         options.cancel = &g_interrupted;
-        result = BuildWheel(params, options);
+        wheel = BuildProvedWheel(params, options);
     }
+    const WheelResult& result = wheel.result;
     if (!result.error.isEmpty())
         return io.Fail(AsMessage(result.error));
     if (result.stop == WheelStop::Cancelled) {
@@ -405,7 +407,7 @@ int WheelCommand::Build(const ParsedArguments& arguments, CommandIo& io) const {
     if (!io.Write(text))
         return kOutputFailed;
     if (format == WheelFormat::Format::Text)
-        io.Note(WheelFormat::SizeText(qsizetype(result.tickets.size()), result.lowerBound));
+        io.Note(ProvedWheelSizeText(wheel));
     return kSuccess;
 }
 

@@ -16,6 +16,7 @@
 #include "wheels/WheelBudget.h"
 #include "wheels/WheelFormat.h"
 #include "wheels/WheelGuarantees.h"
+#include "wheels/WheelProof.h"
 #include "wheels/WheelSearch.h"
 
 #include <QCloseEvent>
@@ -266,6 +267,7 @@ void frmWheels::ClearResult() {
     if (!built)
         return;
     built.reset();
+    builtProved.clear();
     builtBudget.reset();
     ShowTickets();
 }
@@ -325,13 +327,17 @@ void frmWheels::cmdBuild_Click() {
                     std::make_shared<BudgetWheelResult>(BuildBudgetWheel(params, budget, options));
                 *made.result = WheelFormat::AsWheelResult(*made.budget);
             } else {
-                *made.result = BuildWheel(params, options);
+                const ProvedWheel proved = BuildProvedWheel(params, options);
+                *made.result = proved.result;
+                if (proved.proof && qint64(proved.result.tickets.size()) > proved.result.lowerBound)
+                    made.proved = WheelProofText(*proved.proof);
             }
             return made;
         },
         [this](BuiltWheel&& made) { BuildEnded(std::move(made)); });
     // The last wheel goes, so nothing on show belongs to other numbers than the ones searched.
     built.reset();
+    builtProved.clear();
     builtBudget.reset();
     ShowTickets();
     ui->lblProgress->setText(tr("Searching..."));
@@ -366,6 +372,7 @@ void frmWheels::StopBuild() {
 
 void frmWheels::BuildEnded(BuiltWheel&& made) {
     built = std::move(made.result);
+    builtProved = std::move(made.proved);
     builtBudget = std::move(made.budget);
     for (QWidget* widget :
          std::initializer_list<QWidget*>{ui->cboLottery, ui->fraNumbers, ui->txtNumbers,

@@ -102,6 +102,7 @@ private:
     struct BuiltWheel {
         std::shared_ptr<WheelResult> result;
         std::shared_ptr<BudgetWheelResult> budget;
+        QString proved; // what the exhaustive search told of a wheel above its bound
     };
     void BuildEnded(BuiltWheel&& made);
     void ShowTickets();
@@ -129,6 +130,7 @@ private:
     QString builtForTitle;
     QString databasePath;
     std::shared_ptr<WheelResult> built;
+    QString builtProved; // the exhaustive search's word on the wheel on show, where it has one
     // The budget wheel on show, when the build asked for a count of tickets.
     std::shared_ptr<BudgetWheelResult> builtBudget;
     QList<QList<int>> shownTickets;

@@ -97,6 +97,9 @@ void frmWheels::ShowTickets() {
         else if (built->stop == WheelStop::Exhausted)
             ui->lblProgress->setText(
                 tr("The search had nothing more to try; a smaller wheel may exist."));
+        // Where the numbers are few enough the exhaustive search has the last word.
+        if (!builtProved.isEmpty() && built->stop != WheelStop::Cancelled)
+            ui->lblProgress->setText(builtProved);
         ui->lblSize->setText(WheelFormat::SizeText(shownTickets.size(), built->lowerBound));
         QString check = tr("If %1 of your %2 numbers are drawn, at least one ticket holds %3 of "
                            "them.")

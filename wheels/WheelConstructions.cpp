@@ -358,7 +358,7 @@ WheelTickets WheelFromSmallerTickets(const WheelParams& params) {
     return Numbered(blocks);
 }
 
-bool InTuranTriples(int v, const WheelMask& triple) {
+bool InTuranTriples(int v, const NumberMask& triple) {
     std::array<int, 3> inPart{};
     for (int n = 0; n < v; ++n) {
         if (triple.Has(n))

@@ -59,7 +59,7 @@ std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
 // numbers hold one: they put three in one part, or two in one part and the other two in
 // other parts, and of two different parts one is next round from the other. Tickets holding
 // every such triple are a "3 if 4" wheel. `triple` holds numbers 0..v-1.
-bool InTuranTriples(int v, const WheelMask& triple);
+bool InTuranTriples(int v, const NumberMask& triple);
 
 // Seven affine planes of order 4 on the same points 0..15: in each, 20 lines of four points
 // hold every pair of points once, and the 140 lines of the seven hold every three points

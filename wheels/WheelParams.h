@@ -49,6 +49,3 @@ QString WheelProofFault(const WheelParams& params);
 
 // Fills a ticket of fewer than k numbers up with the smallest numbers it lacks, and sorts it.
 void PadTicket(WheelTicket& ticket, int k);
-
-// The wheel constructions' name for the one mask of numbers.
-using WheelMask = NumberMask;

@@ -2,6 +2,7 @@
 
 #include "runtime/Chances.h"
 #include "wheels/WheelBound.h"
+#include "wheels/WheelFormat.h"
 #include "wheels/WheelSearch.h"
 #include "wheels/WheelVerifier.h"
 
@@ -22,13 +23,13 @@ constexpr quint64 kStartSeed = 20'270'104;
 // How often, in nodes, the clock and the cancel flag are read.
 constexpr qint64 kCheckEvery = 4096;
 
-std::vector<WheelMask> Subsets(int v, int size) {
-    std::vector<WheelMask> subsets;
+std::vector<NumberMask> Subsets(int v, int size) {
+    std::vector<NumberMask> subsets;
     std::vector<int> pick(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i)
         pick[std::size_t(i)] = i;
     while (true) {
-        WheelMask mask;
+        NumberMask mask;
         for (const int n : pick)
             mask.Add(n);
         subsets.push_back(mask);
@@ -54,7 +55,7 @@ public:
     Search(const WheelParams& params, const WheelProofOptions& options)
         : params_(params), options_(options) {
         tickets_ = Subsets(params.v, params.k);
-        const std::vector<WheelMask> sets = Subsets(params.v, params.m);
+        const std::vector<NumberMask> sets = Subsets(params.v, params.m);
         meets_.resize(tickets_.size());
         metBy_.resize(sets.size());
         for (std::size_t ticket = 0; ticket < tickets_.size(); ++ticket) {
@@ -68,7 +69,7 @@ public:
         // Every ticket meets as many sets: the numbers are all alike.
         mostGain_ = int(meets_.front().size());
         if (params.IsCovering()) {
-            for (const WheelMask& set : sets) {
+            for (const NumberMask& set : sets) {
                 std::vector<int> points;
                 for (int n = 0; n < params.v; ++n) {
                     if (set.Has(n))
@@ -115,11 +116,12 @@ public:
         // from k+1..v-1. Renumbering within those two runs keeps the first ticket and the
         // set, so one ticket of each a stands for all: once its branch is searched, the
         // others of that a are barred.
-        WheelMask set;
+        NumberMask set;
         for (int n = 0; n + 1 < params_.t; ++n)
             set.Add(n);
         set.Add(params_.k);
-        const WheelMask firstRest = WheelMask::Below(params_.k) & ~WheelMask::Below(params_.t - 1);
+        const NumberMask firstRest =
+            NumberMask::Below(params_.k) & ~NumberMask::Below(params_.t - 1);
         std::vector<std::vector<int>> byShare(std::size_t(params_.k) + 1);
         for (std::size_t i = 0; i < tickets_.size(); ++i) {
             if (allowed_[i] && tickets_[i].Meets(set) == params_.t)
@@ -142,7 +144,7 @@ public:
 
     bool Stopped() const { return stopped_; }
     qint64 Nodes() const { return nodes_; }
-    const WheelMask& Ticket(int i) const { return tickets_[std::size_t(i)]; }
+    const NumberMask& Ticket(int i) const { return tickets_[std::size_t(i)]; }
 
 private:
     void Bar(int ticket) {
@@ -282,7 +284,7 @@ private:
     WheelParams params_;
     WheelProofOptions options_;
     QElapsedTimer clock_;
-    std::vector<WheelMask> tickets_;
+    std::vector<NumberMask> tickets_;
     // The sets each ticket meets in t or more, and the tickets meeting each set.
     std::vector<std::vector<int>> meets_;
     std::vector<std::vector<int>> metBy_;
@@ -361,7 +363,7 @@ WheelProofResult ProveSmallestWheel(const WheelParams& params, const WheelProofO
     // The caller's wheel counts only as tickets of k numbers from 1..v that meet every set.
     WheelTickets best = options.known;
     const bool wellFormed = std::all_of(best.begin(), best.end(), [&](const WheelTicket& ticket) {
-        WheelMask numbers;
+        NumberMask numbers;
         for (const int n : ticket) {
             if (n >= 1 && n <= params.v)
                 numbers.Add(n - 1);
@@ -431,4 +433,48 @@ QString WheelProofText(const WheelProofResult& result) {
             .arg(head)
             .arg(result.atLeast);
     }
+}
+
+ProvedWheel BuildProvedWheel(const WheelParams& params, const WheelOptions& options) {
+    ProvedWheel wheel;
+    WheelProofOptions first;
+    first.seconds = options.seconds / 2;
+    first.cancel = options.cancel;
+    if (WheelProofResult proved = ProveSmallestWheel(params, first);
+        proved.Proved() && !proved.tickets.empty()) {
+        wheel.result.params = params;
+        wheel.result.tickets = proved.tickets;
+        wheel.result.lowerBound = WheelLowerBound(params);
+        wheel.result.verdict = VerifyWheel(params, proved.tickets);
+        wheel.result.stop = WheelStop::ReachedBound;
+        wheel.proof = std::move(proved);
+        return wheel;
+    }
+    wheel.result = BuildWheel(params, options);
+    WheelResult& result = wheel.result;
+    if (!result.error.isEmpty() || result.stop == WheelStop::Cancelled || !result.verdict.Holds() ||
+        qint64(result.tickets.size()) <= result.lowerBound)
+        return wheel;
+    WheelProofOptions after;
+    after.known = result.tickets;
+    after.seconds = options.seconds;
+    after.cancel = options.cancel;
+    WheelProofResult proved = ProveSmallestWheel(params, after);
+    if (proved.outcome == WheelProofOutcome::TooLarge ||
+        proved.outcome == WheelProofOutcome::Cancelled || proved.tickets.empty())
+        return wheel;
+    if (proved.tickets.size() < result.tickets.size()) {
+        result.tickets = proved.tickets;
+        result.verdict = VerifyWheel(params, result.tickets);
+    }
+    wheel.proof = std::move(proved);
+    return wheel;
+}
+
+QString ProvedWheelSizeText(const ProvedWheel& wheel) {
+    const WheelResult& result = wheel.result;
+    // At its bound a wheel is plainly smallest, and the bound says so in its own words.
+    if (wheel.proof && qint64(result.tickets.size()) > result.lowerBound)
+        return WheelProofText(*wheel.proof);
+    return WheelFormat::SizeText(qsizetype(result.tickets.size()), result.lowerBound);
 }

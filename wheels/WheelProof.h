@@ -1,10 +1,12 @@
 #pragma once
 
 #include "wheels/WheelParams.h"
+#include "wheels/WheelSearch.h"
 
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 // Proof that a wheel is the smallest there is, for wheels small enough to search exhaustively:
 // a wheel of s tickets is found, then every way of choosing s - 1 tickets is ruled out.
@@ -58,3 +60,17 @@ WheelProofResult ProveSmallestWheel(const WheelParams& params,
 // The outcome in a sentence for the player, e.g. "10 numbers, 3 if 4: 4 tickets; no wheel
 // can have fewer".
 QString WheelProofText(const WheelProofResult& result);
+
+// A wheel built as BuildWheel builds it, with the exhaustive search where the numbers are few
+// enough: first, so that a wheel proved smallest ends the work at once rather than the search
+// running out its time; and after a search above its bound, to prove its wheel smallest, find
+// a smaller one, or say how far below no wheel can go. Both keep to the search's time and its
+// cancel flag.
+struct ProvedWheel {
+    WheelResult result;
+    std::optional<WheelProofResult> proof; // where the exhaustive search could tell more
+};
+ProvedWheel BuildProvedWheel(const WheelParams& params, const WheelOptions& options);
+
+// How small the wheel is, in a sentence: the bound's words at the bound, else the proof's.
+QString ProvedWheelSizeText(const ProvedWheel& wheel);

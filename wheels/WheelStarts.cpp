@@ -138,7 +138,13 @@ WheelTickets StartingWheel(const WheelParams& params, quint64 seed, const WheelO
     WheelTickets best = GreedyStart(params, seed, run);
     if (best.empty())
         return best;
-    std::vector<WheelTickets> starts = ConstructedStarts(params);
+    // The cyclic constructions get a tenth of a timed search and stop with it; a search by
+    // a count of moves keeps to one round of them, so that it stays repeatable.
+    ConstructionBudget budget;
+    budget.stopped = [&run] { return run.Stopped(); };
+    if (options.moves == 0 && options.seconds > 0)
+        budget.seconds = options.seconds / 10;
+    std::vector<WheelTickets> starts = ConstructedStarts(params, budget);
     starts.push_back(GrownFromSmallerDesign(params, seed, options, run));
     starts.push_back(HalvesProductStart(params, seed, options, run));
     for (WheelTickets& made : starts) {

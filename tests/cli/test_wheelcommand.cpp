@@ -53,6 +53,34 @@ private:
     }
 
 private slots:
+    // Above the bound, few numbers are searched exhaustively first: the wheel is said to be
+    // smallest as soon as that is proved, not after the search's time with "a smaller wheel
+    // may exist"; and the wheel written is one the check passes.
+    void smallWheelsAreProvedSmallest_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("tickets");
+        QTest::addRow("10 numbers, 3 if 4, tickets of six")
+            << QStringList{"10", "6", "3", "4"}
+            << "orvanta-pick: 10 numbers, 3 if 4: 4 tickets; no wheel can have fewer" << 4;
+        QTest::addRow("9 numbers, 4 if 4, tickets of six")
+            << QStringList{"9", "6", "4", "4"}
+            << "orvanta-pick: 9 numbers, 4 if 4: 12 tickets; no wheel can have fewer" << 12;
+    }
+    void smallWheelsAreProvedSmallest() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QFETCH(int, tickets);
+        const Outcome built = Run(arguments);
+        QCOMPARE(built.status, CommandLine::kSuccess);
+        QCOMPARE(built.errors, QStringList{said});
+        QCOMPARE(int(built.out.trimmed().split('\n').size()), tickets);
+        const Outcome check =
+            Run(QStringList{"--verify", FileWith("proved.txt", built.out)} + arguments.mid(1));
+        QCOMPARE(check.status, 0);
+        QVERIFY(check.out.startsWith("unmet: 0 of "));
+    }
+
     // A built wheel is written as the issue's JSON, reaches its bound, and the command's own
     // check proves it again from the text output.
     void builtWheelParsesAndVerifies() {

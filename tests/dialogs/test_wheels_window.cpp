@@ -286,6 +286,23 @@ private slots:
         QVERIFY(Button(dialog, "cmdSave")->isEnabled());
     }
 
+    // Few numbers above their bound: the window says the wheel is proved smallest rather than
+    // that a smaller one may exist.
+    void smallWheelIsProvedSmallest() {
+        frmWheels dialog(entries, SettingsPath());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        TypeNumbers(dialog, QStringLiteral("2 7 11 18 23 30 36 44 45 49"));
+        ChooseGuarantee(dialog, QStringLiteral("3 if 4"));
+        QSignalSpy finished(&dialog, &frmWheels::buildFinished);
+        QTest::mouseClick(Button(dialog, "cmdBuild"), Qt::LeftButton);
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(LabelText(dialog, "lblProgress"),
+                 QStringLiteral("10 numbers, 3 if 4: 4 tickets; no wheel can have fewer"));
+        const auto* grid = dialog.findChild<QTableWidget*>(QStringLiteral("grdTickets"));
+        QCOMPARE(grid->rowCount(), 4);
+    }
+
     // Stop and closing the window both end a search that would otherwise run its full time.
     void stopOrCloseEndsTheBuild_data() {
         QTest::addColumn<bool>("close");
