@@ -374,6 +374,7 @@ qint64 ColumnsFileStream::Position() const {
 }
 
 bool ColumnsFileStream::Finish() {
+    m_Finished = true;
     if (!m_Csv && !Start())
         return false;
     if (!m_Csv->Finish())
@@ -386,7 +387,10 @@ bool ColumnsFileStream::Finish() {
 }
 
 QString ColumnsFileStream::Error() const {
-    return !m_Csv || m_Csv->Error().isEmpty() ? m_HeaderError : m_Csv->Error();
+    if (m_Csv && !m_Csv->Error().isEmpty())
+        return m_Csv->Error();
+    // Only the end tells whether a quote was left open, which would be said instead.
+    return m_Finished ? m_HeaderError : QString();
 }
 
 bool ColumnsFileStream::Stopped() const {

@@ -113,7 +113,8 @@ private:
     std::unique_ptr<Found> m_Columns;
     ResultLayout m_Layout = ResultLayout::Unknown;
     bool m_FirstRead = false;
-    QString m_HeaderError;
+    bool m_Finished = false;
+    QString m_HeaderError; // the choice does not fit the file, or there is no file
 };
 
 // The choice the terminal's options give: `columns` as "date=1,main=5-9,second=10-11,
