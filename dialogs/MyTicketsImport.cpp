@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 // Result files brought into the store: a file of a known layout is read and stored on a
 // worker thread with a store of its own, the tickets checked there too; a file of no known
 // layout goes through the choice of its columns here.
@@ -52,8 +54,10 @@ void frmMyTickets::cmdImport_Click() {
     const ResultLayout layout = ReadResultFile(head).layout;
     // A layout of no known header is read through the columns the user chooses for it.
     if (layout == ResultLayout::Unknown && !head.isEmpty()) {
-        file.seek(0);
-        ImportWithColumns(file.readAll(), QFileInfo(path).fileName());
+        // The chooser previews and tries its choice on whole lines only.
+        const bool whole = file.atEnd();
+        const qsizetype lastBreak = std::max(head.lastIndexOf('\n'), head.lastIndexOf('\r'));
+        ImportWithColumns(whole || lastBreak < 0 ? head : head.left(lastBreak + 1), path);
         return;
     }
     file.close();
@@ -124,18 +128,50 @@ void frmMyTickets::ShowImportRunning(bool running, const QString& name) {
         ui->cmdCancelImport->setFocus();
 }
 
-void frmMyTickets::ImportWithColumns(const QByteArray& bytes, const QString& name) {
-    const std::optional<ColumnChoice> choice = columnAsker(bytes);
+void frmMyTickets::ImportWithColumns(const QByteArray& head, const QString& path) {
+    const std::optional<ColumnChoice> choice = columnAsker(head);
     if (!choice)
         return;
-    const ResultFileContents contents = ReadWithColumns(bytes, *choice);
-    const ImportReport report = ImportContents(store, contents, name, DrawErasOf(games),
-                                               PlainFileTarget(games, ChosenKey()));
-    ReportImport(report, name);
-    if (!report.Failed())
-        OfferFileResults(report, name);
-    ShowChecks();
-    ShowHistory();
+    // As a file of a known layout: read from its path on the worker, a piece at a time.
+    const QString name = QFileInfo(path).fileName();
+    std::function<ImportOutcome(BackgroundRun::Step&)> job =
+        [databasePath = store.Path(), path, choice = *choice,
+         plainGame = PlainFileTarget(games, ChosenKey()), eras = DrawErasOf(games),
+         gameList = games](BackgroundRun::Step& step) {
+            ImportOutcome outcome;
+            TicketStore own;
+            if (!own.Open(databasePath)) {
+                outcome.report.error = own.Message();
+                return outcome;
+            }
+            outcome.report = ImportFileWithColumns(
+                own, path, choice, eras, plainGame,
+                [&step](qint64 done, qint64 total) { return step.Progress(done, total); });
+            if (!outcome.report.Failed() && !outcome.report.cancelled && !step.Cancelled())
+                outcome.check = std::make_shared<const CheckedTickets>(
+                    CheckTickets(own, gameList, QDate::currentDate()));
+            return outcome;
+        };
+    ShowImportRunning(true, name);
+    importRun->Start(std::move(job),
+                     std::function<void(ImportOutcome &&)>([this, name](ImportOutcome&& outcome) {
+                         ShowImportRunning(false);
+                         if (outcome.report.cancelled) {
+                             MsgBox(Tr("The import of %1 was cancelled; "
+                                       "nothing was imported.")
+                                        .arg(name),
+                                    vbInformation, windowTitle());
+                             return;
+                         }
+                         ReportImport(outcome.report, name);
+                         const bool replaced =
+                             !outcome.report.Failed() && OfferFileResults(outcome.report, name);
+                         if (outcome.check && !replaced)
+                             ApplyCheck(outcome.check);
+                         else
+                             ShowChecks();
+                         ShowHistory();
+                     }));
 }
 
 void frmMyTickets::ReportImport(const ImportReport& report, const QString& name) {
