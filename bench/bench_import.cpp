@@ -6,12 +6,17 @@
 // over and over: the first copy is added, every later row is already stored, and each row
 // is read, checked against its era and offered to the store all the same.
 //
+// Then the same file read through a choice of columns (date=1, main=2-7, bonus=8, draw=12,
+// the delimiter guessed), as a file of no known layout is, into a store of its own, with its
+// peak against the same limit.
+//
 // Beside it, where the sqlite3 program is installed (Debian package sqlite3; the bench's
 // own need, not the program's), the shell's .import of the same file into a table it makes
 // from the header (text columns, no uniqueness to check), in one transaction, with its own
 // peak memory and time.
 //
 // Usage: bench_import [megabytes, default 200]. Exit status 1 when the peak passes the limit.
+#include "store/ResultColumns.h"
 #include "store/ResultImport.h"
 
 #include <QCoreApplication>
@@ -23,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -96,8 +102,8 @@ double HighWaterMb(const QString& process = QStringLiteral("self")) {
     return -1;
 }
 
-// The child: imports the file and says what it took.
-int Child(const QString& database, const QString& path) {
+// The child: imports the file, through the columns or as its layout, and says what it took.
+int Child(const QString& database, const QString& path, bool columns) {
     TicketStore store;
     if (!store.Open(database)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
@@ -106,11 +112,25 @@ int Child(const QString& database, const QString& path) {
     QElapsedTimer timer;
     timer.start();
     qint64 told = 0;
-    const ImportReport report =
-        ImportResultFile(store, path, LottoEras(), {}, [&told](qint64, qint64) {
-            ++told;
-            return true;
-        });
+    const ImportProgress progress = [&told](qint64, qint64) {
+        ++told;
+        return true;
+    };
+    ImportReport report;
+    if (columns) {
+        QString error;
+        const std::optional<ColumnChoice> choice =
+            ParseColumnChoice(QStringLiteral("date=1,main=2-7,bonus=8,draw=12"),
+                              QStringLiteral("dd-MMM-yyyy"), {}, true, &error);
+        if (!choice) {
+            std::fprintf(stderr, "the columns: %s\n", qPrintable(error));
+            return 2;
+        }
+        report = ImportFileWithColumns(store, path, *choice, LottoEras(),
+                                       QStringLiteral("uk-lotto"), progress);
+    } else {
+        report = ImportResultFile(store, path, LottoEras(), {}, progress);
+    }
     const double seconds = double(timer.elapsed()) / 1000;
     if (report.Failed()) {
         std::fprintf(stderr, "the import failed: %s\n", qPrintable(report.error));
@@ -170,8 +190,10 @@ Run Spawn(std::vector<std::string> arguments, const char* in = nullptr, const ch
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
-        return Child(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+    if (argc == 4 &&
+        (std::strcmp(argv[1], "--child") == 0 || std::strcmp(argv[1], "--child-columns") == 0))
+        return Child(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]),
+                     std::strcmp(argv[1], "--child-columns") == 0);
     const qint64 megabytes = argc > 1 ? std::atoll(argv[1]) : 200;
     if (megabytes <= 0) {
         std::fprintf(stderr, "usage: bench_import [megabytes]\n");
@@ -201,6 +223,20 @@ int main(int argc, char** argv) {
     std::printf("import: peak %.1f MB, limit %.0f MB, ratio %.2f; %.1f s (%.0f rows a second)\n",
                 import.peakMb, kLimitMb, import.peakMb / kLimitMb, import.seconds,
                 double(rows) / import.seconds);
+    std::fflush(stdout);
+
+    const Run columns =
+        Spawn({self, "--child-columns",
+               QFile::encodeName(dir.filePath(QStringLiteral("columns.db"))).toStdString(),
+               QFile::encodeName(results).toStdString()});
+    if (!columns.ok) {
+        std::fprintf(stderr, "the import through columns did not finish\n");
+        return 2;
+    }
+    std::printf("import through columns: peak %.1f MB, limit %.0f MB, ratio %.2f; %.1f s "
+                "(%.0f rows a second)\n",
+                columns.peakMb, kLimitMb, columns.peakMb / kLimitMb, columns.seconds,
+                double(rows) / columns.seconds);
 
     const QString script = dir.filePath(QStringLiteral("import.sql"));
     {
@@ -221,7 +257,7 @@ int main(int argc, char** argv) {
     else
         std::printf("sqlite3 .import: not run (is the sqlite3 package installed?)\n");
 
-    const bool within = import.peakMb <= kLimitMb;
+    const bool within = import.peakMb <= kLimitMb && columns.peakMb <= kLimitMb;
     std::printf("%s\n", within ? "within the limit" : "OVER THE LIMIT");
     return within ? 0 : 1;
 }

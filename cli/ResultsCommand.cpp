@@ -8,8 +8,6 @@
 #include "store/ResultFamilies.h"
 #include "store/ResultImport.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -94,24 +92,11 @@ int Import(const QStringList& files, const ParsedArguments& arguments, CommandIo
     bool allStored = true;
     QString text;
     for (const QString& path : files) {
-        ImportReport report;
-        if (choice) {
-            QFile file(path);
-            constexpr qint64 kLargest = 512LL * 1024 * 1024;
-            if (const QFileInfo info(path); info.exists() && !info.isFile()) {
-                report.error = Text::tr("is not a regular file");
-            } else if (!file.open(QIODevice::ReadOnly)) {
-                report.error = file.errorString();
-            } else if (const QByteArray bytes = file.read(kLargest + 1); bytes.size() > kLargest) {
-                report.error = Text::tr("is larger than 512 MB, more than any lottery's results");
-            } else {
-                report =
-                    ImportContents(store, ReadWithColumns(bytes, *choice), path, eras, plainGame);
-            }
-        } else {
-            TerminalProgress progress(path);
-            report = ImportResultFile(store, path, eras, plainGame, progress.Callback());
-        }
+        TerminalProgress progress(path);
+        const ImportReport report =
+            choice
+                ? ImportFileWithColumns(store, path, *choice, eras, plainGame, progress.Callback())
+                : ImportResultFile(store, path, eras, plainGame, progress.Callback());
         if (report.Failed()) {
             io.Note(Text::tr("%1: %2").arg(path, report.error));
             allStored = false;

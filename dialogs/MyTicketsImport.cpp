@@ -15,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 // Result files brought into the store: a file of a known layout is read and stored on a
 // worker thread with a store of its own, the tickets checked there too; a file of no known
 // layout goes through the choice of its columns here.
@@ -53,8 +55,10 @@ void frmMyTickets::cmdImport_Click() {
     const ResultLayout layout = ReadResultFile(head).layout;
     // A layout of no known header is read through the columns the user chooses for it.
     if (layout == ResultLayout::Unknown && !head.isEmpty()) {
-        file.seek(0);
-        ImportWithColumns(file.readAll(), QFileInfo(path).fileName());
+        // The chooser previews and tries its choice on whole lines only.
+        const bool whole = file.atEnd();
+        const qsizetype lastBreak = std::max(head.lastIndexOf('\n'), head.lastIndexOf('\r'));
+        ImportWithColumns(whole || lastBreak < 0 ? head : head.left(lastBreak + 1), path);
         return;
     }
     file.close();
@@ -63,12 +67,13 @@ void frmMyTickets::cmdImport_Click() {
     ImportInBackground(path, named ? QString() : PlainFileTarget(games, ChosenKey()));
 }
 
-void frmMyTickets::ImportInBackground(const QString& path, const QString& plainGame) {
+void frmMyTickets::ImportInBackground(const QString& path, const QString& plainGame,
+                                      const std::optional<ColumnChoice>& columns) {
     const QString name = QFileInfo(path).fileName();
     // The worker gets copies and a connection of its own: nothing it touches is the window's.
     std::function<ImportOutcome(BackgroundRun::Step&)> job =
-        [databasePath = store.Path(), path, plainGame, eras = DrawErasOf(games), gameList = games,
-         own = OwnClaimPeriods(),
+        [databasePath = store.Path(), path, plainGame, columns, eras = DrawErasOf(games),
+         gameList = games, own = OwnClaimPeriods(),
          seen = check ? check->NewestStored() : QDateTime()](BackgroundRun::Step& step) {
             ImportOutcome outcome;
             TicketStore ownStore;
@@ -76,9 +81,12 @@ void frmMyTickets::ImportInBackground(const QString& path, const QString& plainG
                 outcome.report.error = ownStore.Message();
                 return outcome;
             }
-            outcome.report = ImportResultFile(
-                ownStore, path, eras, plainGame,
-                [&step](qint64 done, qint64 total) { return step.Progress(done, total); });
+            const ImportProgress progress = [&step](qint64 done, qint64 total) {
+                return step.Progress(done, total);
+            };
+            outcome.report =
+                columns ? ImportFileWithColumns(ownStore, path, *columns, eras, plainGame, progress)
+                        : ImportResultFile(ownStore, path, eras, plainGame, progress);
             if (!outcome.report.Failed() && !outcome.report.cancelled && !step.Cancelled()) {
                 auto checked = std::make_shared<const CheckedTickets>(
                     CheckTickets(ownStore, gameList, QDate::currentDate(), own));
@@ -136,21 +144,12 @@ void frmMyTickets::ShowImportRunning(bool running, const QString& name) {
         ui->cmdCancelImport->setFocus();
 }
 
-void frmMyTickets::ImportWithColumns(const QByteArray& bytes, const QString& name) {
-    const std::optional<ColumnChoice> choice = columnAsker(bytes);
+void frmMyTickets::ImportWithColumns(const QByteArray& head, const QString& path) {
+    const std::optional<ColumnChoice> choice = columnAsker(head);
     if (!choice)
         return;
-    const ResultFileContents contents = ReadWithColumns(bytes, *choice);
-    const ImportReport report = ImportContents(store, contents, name, DrawErasOf(games),
-                                               PlainFileTarget(games, ChosenKey()));
-    ReportImport(report, name);
-    if (!report.Failed())
-        OfferFileResults(report, name);
-    const QDateTime seen = check ? check->NewestStored() : QDateTime();
-    ShowChecks();
-    ShowHistory();
-    if (check)
-        ShowNewWins(check->WinsStoredAfter(seen));
+    // As a file of a known layout: read from its path on the worker, a piece at a time.
+    ImportInBackground(path, PlainFileTarget(games, ChosenKey()), *choice);
 }
 
 void frmMyTickets::ReportImport(const ImportReport& report, const QString& name) {

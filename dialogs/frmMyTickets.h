@@ -154,8 +154,12 @@ private:
     void Print(QPrinter& printer);
     // Imports a file of a known layout on the worker thread; the rest of the import is the
     // column-choice path, on this thread.
-    void ImportInBackground(const QString& path, const QString& plainGame);
-    void ImportWithColumns(const QByteArray& bytes, const QString& name);
+    // Imports the file at `path` on a worker thread, read through `columns` where it is of
+    // no known layout.
+    void ImportInBackground(const QString& path, const QString& plainGame,
+                            const std::optional<ColumnChoice>& columns = std::nullopt);
+    // Asks which columns hold the draw (shown the file's first lines, `head`), then imports.
+    void ImportWithColumns(const QByteArray& head, const QString& path);
     void ReportImport(const ImportReport& report, const QString& name);
     void ShowImportRunning(bool running, const QString& name = {});
     QString GameTitle(const QString& key) const;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -149,6 +150,44 @@ std::optional<FoundColumns> FindColumns(const ColumnChoice& choice, const Column
     return found;
 }
 
+// One row of the file read through the columns found for the choice; `problem` says why
+// it is no draw. The whole file and the stream read their rows alike through this.
+ResultRow ChosenRow(const CsvRows& csv, const CsvRows::Row& csvRow, const FoundColumns& columns,
+                    const ColumnChoice& choice, QString& problem) {
+    ResultRow row;
+    row.line = csvRow.line;
+    RowReader read(csv, csvRow, problem);
+    const QString dateText = read.Text(columns.date);
+    row.date = QLocale::c().toDate(dateText, choice.dateFormat);
+    if (!row.date.isValid())
+        problem = dateText.isEmpty() ? Tr("the date is missing")
+                                     : Tr("the date \"%1\" is not of the form %2")
+                                           .arg(dateText.left(20), choice.dateFormat);
+    if (columns.draw >= 0)
+        row.drawNumber = read.OptionalLong(columns.draw);
+    for (int column : columns.main) {
+        const QList<int> numbers = read.Split(column, kNumberSeparators);
+        if (numbers.isEmpty() && problem.isEmpty())
+            problem = Tr("a main number is missing");
+        row.main << numbers;
+    }
+    for (int column : columns.second) {
+        const QList<int> numbers = read.Split(column, kNumberSeparators);
+        if (numbers.isEmpty() && problem.isEmpty())
+            problem = Tr("a second-pool number is missing");
+        row.extra << numbers;
+    }
+    if (columns.bonus >= 0)
+        row.bonus = read.Optional(columns.bonus);
+    if (columns.game >= 0)
+        row.game = read.Text(columns.game);
+    // An amount that cannot be read is kept as not known with why; the draw stands.
+    for (qsizetype tier = 0; tier < columns.prizes.size(); ++tier)
+        if (const int column = columns.prizes[tier]; column >= 0)
+            row.prizes << PrizeFromText(int(tier), read.Text(column), choice.currency);
+    return row;
+}
+
 char DelimiterByte(QChar delimiter) {
     return delimiter == u';' ? ';' : delimiter == u'\t' ? '\t' : ',';
 }
@@ -278,48 +317,112 @@ ResultFileContents ReadWithColumns(const QByteArray& bytes, const ColumnChoice& 
         return contents;
     contents.layout = ResultLayout::Chosen;
 
-    const QLocale c = QLocale::c();
     const std::size_t first = choice.header ? 1 : 0;
     contents.rows.reserve(qsizetype(csv->rows.size() - first));
     for (std::size_t r = first; r < csv->rows.size(); ++r) {
-        ResultRow row;
-        row.line = csv->rows[r].line;
         QString problem;
-        RowReader read(*csv, csv->rows[r], problem);
-        const QString dateText = read.Text(columns->date);
-        row.date = c.toDate(dateText, choice.dateFormat);
-        if (!row.date.isValid())
-            problem = dateText.isEmpty() ? Tr("the date is missing")
-                                         : Tr("the date \"%1\" is not of the form %2")
-                                               .arg(dateText.left(20), choice.dateFormat);
-        if (columns->draw >= 0)
-            row.drawNumber = read.OptionalLong(columns->draw);
-        for (int column : columns->main) {
-            const QList<int> numbers = read.Split(column, kNumberSeparators);
-            if (numbers.isEmpty() && problem.isEmpty())
-                problem = Tr("a main number is missing");
-            row.main << numbers;
-        }
-        for (int column : columns->second) {
-            const QList<int> numbers = read.Split(column, kNumberSeparators);
-            if (numbers.isEmpty() && problem.isEmpty())
-                problem = Tr("a second-pool number is missing");
-            row.extra << numbers;
-        }
-        if (columns->bonus >= 0)
-            row.bonus = read.Optional(columns->bonus);
-        if (columns->game >= 0)
-            row.game = read.Text(columns->game);
-        // An amount that cannot be read is kept as not known with why; the draw stands.
-        for (qsizetype tier = 0; tier < columns->prizes.size(); ++tier)
-            if (const int column = columns->prizes[tier]; column >= 0)
-                row.prizes << PrizeFromText(int(tier), read.Text(column), choice.currency);
+        ResultRow row = ChosenRow(*csv, csv->rows[r], *columns, choice, problem);
         if (problem.isEmpty())
             contents.rows << std::move(row);
         else
             contents.problems << RowProblem{row.line, problem};
     }
     return contents;
+}
+
+struct ColumnsFileStream::Found {
+    FoundColumns columns;
+};
+
+ColumnsFileStream::ColumnsFileStream(const ColumnChoice& choice, TextEncoding encoding,
+                                     qsizetype markSize, ResultFileStream::Handlers handlers)
+    : m_Choice(choice), m_Decoder(encoding, markSize), m_Handlers(std::move(handlers)) {}
+
+ColumnsFileStream::~ColumnsFileStream() = default;
+
+bool ColumnsFileStream::Add(QByteArrayView bytes) {
+    const qint64 from = m_Read;
+    m_Read += bytes.size();
+    const QByteArrayView utf8 = m_Decoder.Decode(bytes, m_Decoded);
+    if (m_Csv)
+        return Parse(utf8, from, bytes.size());
+    m_Held += utf8;
+    return m_Held.size() < kDelimiterLook || Start();
+}
+
+bool ColumnsFileStream::Start() {
+    const QChar delimiter =
+        m_Choice.delimiter.isNull() ? GuessDelimiter(m_Held) : m_Choice.delimiter;
+    m_Csv = std::make_unique<CsvStream>(
+        DelimiterByte(delimiter),
+        [this](const CsvRows& csv, const CsvRows::Row& row) { return Take(csv, row); });
+    const QByteArray held = std::exchange(m_Held, {});
+    return Parse(held, m_HeldFrom, qsizetype(m_Read - m_HeldFrom));
+}
+
+bool ColumnsFileStream::Parse(QByteArrayView utf8, qint64 from, qsizetype size) {
+    m_Given = from;
+    m_PieceSize = size;
+    m_DecodedSize = utf8.size();
+    return m_Csv->Add(utf8);
+}
+
+qint64 ColumnsFileStream::Position() const {
+    if (!m_Csv || m_DecodedSize == 0)
+        return m_Given;
+    return m_Given + qint64(m_Csv->Offset()) * m_PieceSize / m_DecodedSize;
+}
+
+bool ColumnsFileStream::Finish() {
+    m_Finished = true;
+    if (!m_Csv && !Start())
+        return false;
+    if (!m_Csv->Finish())
+        return false;
+    if (!m_FirstRead) {
+        m_HeaderError = Tr("the file is empty");
+        m_FirstRead = true;
+    }
+    return m_HeaderError.isEmpty();
+}
+
+QString ColumnsFileStream::Error() const {
+    if (m_Csv && !m_Csv->Error().isEmpty())
+        return m_Csv->Error();
+    // Only the end tells whether a quote was left open, which would be said instead.
+    return m_Finished ? m_HeaderError : QString();
+}
+
+bool ColumnsFileStream::Stopped() const {
+    return m_Csv && m_Csv->Stopped();
+}
+
+bool ColumnsFileStream::Take(const CsvRows& csv, const CsvRows::Row& row) {
+    if (!m_FirstRead) {
+        m_FirstRead = true;
+        std::optional<HeaderColumns> header;
+        if (m_Choice.header)
+            header.emplace(csv.Texts(row));
+        const ColumnFinder finder(header, int(row.fieldCount));
+        std::optional<FoundColumns> found = FindColumns(m_Choice, finder, m_HeaderError);
+        // Read on when the choice does not fit: a quote left open further down is what the
+        // file is told by, as when it is read whole.
+        if (!found)
+            return true;
+        m_Columns = std::make_unique<Found>(Found{std::move(*found)});
+        m_Layout = ResultLayout::Chosen;
+        if (m_Handlers.layout && !m_Handlers.layout(m_Layout))
+            return false;
+        if (m_Choice.header)
+            return true;
+    }
+    if (!m_Columns)
+        return true;
+    QString problem;
+    ResultRow read = ChosenRow(csv, row, m_Columns->columns, m_Choice, problem);
+    if (problem.isEmpty())
+        return !m_Handlers.row || m_Handlers.row(read);
+    return !m_Handlers.problem || m_Handlers.problem(RowProblem{read.line, problem});
 }
 
 std::optional<ColumnChoice> ParseColumnChoice(const QString& columns, const QString& dateFormat,

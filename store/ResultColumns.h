@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Which columns of a result file hold what, for the files whose header this program does
@@ -68,6 +69,53 @@ QString FirstLine(const QByteArray& bytes);
 // read listed with its line and reason, as ReadResultFile does. A choice that does not fit
 // the file (a column it does not have, a name its header does not give) fails the file.
 ResultFileContents ReadWithColumns(const QByteArray& bytes, const ColumnChoice& choice);
+
+// Reads a file of no known layout through a choice of columns as it is given in pieces,
+// as ResultFileStream reads the known ones, handing over each row as it is read. The first
+// row tells where the chosen columns stand; the delimiter, unless chosen, is guessed from the
+// first lines, which are held until enough of them are in.
+class ColumnsFileStream {
+public:
+    ColumnsFileStream(const ColumnChoice& choice, TextEncoding encoding, qsizetype markSize,
+                      ResultFileStream::Handlers handlers);
+    ~ColumnsFileStream();
+    ColumnsFileStream(const ColumnsFileStream&) = delete;
+    ColumnsFileStream& operator=(const ColumnsFileStream&) = delete;
+
+    bool Add(QByteArrayView bytes);
+    bool Finish();
+
+    ResultLayout Layout() const { return m_Layout; }
+    qint64 Position() const;
+    QString Error() const;
+    bool Stopped() const;
+
+    // The text looked through for the delimiter: far more than the few lines it is told by.
+    static constexpr qsizetype kDelimiterLook = 64 * 1024;
+
+private:
+    struct Found;
+    bool Start();
+    bool Parse(QByteArrayView utf8, qint64 from, qsizetype size);
+    bool Take(const CsvRows& csv, const CsvRows::Row& row);
+
+    const ColumnChoice m_Choice;
+    PieceDecoder m_Decoder;
+    QByteArray m_Decoded;
+    QByteArray m_Held;     // the first text, until the delimiter is known
+    qint64 m_Given = 0;    // bytes of the file before the piece being parsed
+    qint64 m_Read = 0;     // bytes of the file added so far
+    qint64 m_HeldFrom = 0; // where the held text begins in the file
+    qsizetype m_PieceSize = 0;
+    qsizetype m_DecodedSize = 0;
+    ResultFileStream::Handlers m_Handlers;
+    std::unique_ptr<CsvStream> m_Csv;
+    std::unique_ptr<Found> m_Columns;
+    ResultLayout m_Layout = ResultLayout::Unknown;
+    bool m_FirstRead = false;
+    bool m_Finished = false;
+    QString m_HeaderError; // the choice does not fit the file, or there is no file
+};
 
 // The choice the terminal's options give: `columns` as "date=1,main=5-9,second=10-11,
 // bonus=12,draw=2,game=3,prizes=20,23,,29,currency=EUR" (a bare item after a key adds to

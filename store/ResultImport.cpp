@@ -1,6 +1,7 @@
 #include "store/ResultImport.h"
 
 #include "games/Game.h"
+#include "store/ResultColumns.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -132,8 +133,8 @@ public:
         : m_Store(store), m_Source(source), m_Eras(eras), m_PlainGame(plainGame), m_Total(total),
           m_Kept(kept), m_Today(QDate::currentDate()) {}
 
-    ImportReport Run(const EncodingGuess& guess, const PieceSource& next,
-                     const ImportProgress& progress) {
+    // The handlers a stream of the file's rows hands them to.
+    ResultFileStream::Handlers Handlers() {
         ResultFileStream::Handlers handlers;
         handlers.layout = [this](ResultLayout layout) { return Begin(layout); };
         handlers.row = [this](const ResultRow& row) { return Take(row); };
@@ -142,8 +143,14 @@ public:
                 Refuse(problem.line, problem.reason);
             return true;
         };
-        ResultFileStream stream(guess.Result(), guess.MarkSize(), std::move(handlers));
-        m_Stream = &stream;
+        return handlers;
+    }
+
+    // Reads the file through `stream`, made with Handlers(): the known layouts' stream or
+    // that of a choice of columns, which share everything else.
+    template <typename Stream>
+    ImportReport Run(Stream& stream, const PieceSource& next, const ImportProgress& progress) {
+        m_Position = [&stream] { return stream.Position(); };
         qint64 done = 0;
         bool read = true;
         QString readError;
@@ -162,7 +169,7 @@ public:
                 return Cancelled();
         }
         const bool whole = read && !stream.Stopped() && stream.Error().isEmpty() && stream.Finish();
-        m_Stream = nullptr;
+        m_Position = {};
         if (!read)
             return Failure(readError);
         // What the file is comes first, then whether it is of the game, then the store.
@@ -225,7 +232,7 @@ private:
                 return false;
             }
         }
-        if (!m_HalfTold && m_Stream && m_Stream->Position() * 2 >= m_Total) {
+        if (!m_HalfTold && m_Position && m_Position() * 2 >= m_Total) {
             m_HalfTold = true;
             m_Batch->HalfStored();
         }
@@ -250,7 +257,7 @@ private:
 
     ImportReport Cancelled() {
         m_Batch.reset();
-        m_Stream = nullptr;
+        m_Position = {};
         ImportReport report;
         report.layout = m_Report.layout;
         report.cancelled = true;
@@ -268,7 +275,7 @@ private:
     QList<DrawEra> m_FamilyEras;
     QString m_GameError;
     std::unique_ptr<DrawBatch> m_Batch;
-    const ResultFileStream* m_Stream = nullptr;
+    std::function<qint64()> m_Position; // of the stream being read, in bytes of the file
     bool m_HalfTold = false;
 };
 
@@ -345,9 +352,10 @@ ImportReport ImportResults(TicketStore& store, const QByteArray& bytes, const QS
         return true;
     };
     // The bytes are held already, and their problems with them: all are listed.
-    return StreamedImport(store, source, eras, plainGame, bytes.size(),
-                          std::numeric_limits<qsizetype>::max())
-        .Run(guess, next, {});
+    StreamedImport import(store, source, eras, plainGame, bytes.size(),
+                          std::numeric_limits<qsizetype>::max());
+    ResultFileStream stream(guess.Result(), guess.MarkSize(), import.Handlers());
+    return import.Run(stream, next, {});
 }
 
 ImportReport ImportContents(TicketStore& store, const ResultFileContents& contents,
@@ -415,9 +423,14 @@ ImportReport ImportResultFile(TicketStore& store, const QString& path, const QLi
     return ImportResultFile(store, path, eras, plainGame, progress, kImportPieceSize);
 }
 
-ImportReport ImportResultFile(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
-                              const QString& plainGame, const ImportProgress& progress,
-                              qsizetype pieceSize) {
+namespace {
+
+// Reads the file at `path` a piece at a time into a stream of its rows that `makeStream`
+// makes for the encoding the file was found in.
+template <typename MakeStream>
+ImportReport ImportFromPath(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
+                            const QString& plainGame, const ImportProgress& progress,
+                            qsizetype pieceSize, const MakeStream& makeStream) {
     ImportReport report;
     // A device or a pipe would be read forever; a file past any lottery's history is not one
     // of results.
@@ -470,6 +483,37 @@ ImportReport ImportResultFile(TicketStore& store, const QString& path, const QLi
         return report;
     }
     given = 0;
-    return StreamedImport(store, path, eras, plainGame, total, ImportReport::kKeptProblems)
-        .Run(guess, next, progress);
+    StreamedImport import(store, path, eras, plainGame, total, ImportReport::kKeptProblems);
+    const auto stream = makeStream(guess, import.Handlers());
+    return import.Run(*stream, next, progress);
+}
+
+} // namespace
+
+ImportReport ImportResultFile(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
+                              const QString& plainGame, const ImportProgress& progress,
+                              qsizetype pieceSize) {
+    return ImportFromPath(store, path, eras, plainGame, progress, pieceSize,
+                          [](const EncodingGuess& guess, ResultFileStream::Handlers handlers) {
+                              return std::make_unique<ResultFileStream>(
+                                  guess.Result(), guess.MarkSize(), std::move(handlers));
+                          });
+}
+
+ImportReport ImportFileWithColumns(TicketStore& store, const QString& path,
+                                   const ColumnChoice& choice, const QList<DrawEra>& eras,
+                                   const QString& plainGame, const ImportProgress& progress) {
+    return ImportFileWithColumns(store, path, choice, eras, plainGame, progress, kImportPieceSize);
+}
+
+ImportReport ImportFileWithColumns(TicketStore& store, const QString& path,
+                                   const ColumnChoice& choice, const QList<DrawEra>& eras,
+                                   const QString& plainGame, const ImportProgress& progress,
+                                   qsizetype pieceSize) {
+    return ImportFromPath(
+        store, path, eras, plainGame, progress, pieceSize,
+        [&choice](const EncodingGuess& guess, ResultFileStream::Handlers handlers) {
+            return std::make_unique<ColumnsFileStream>(choice, guess.Result(), guess.MarkSize(),
+                                                       std::move(handlers));
+        });
 }

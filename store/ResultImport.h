@@ -9,6 +9,8 @@
 
 #include <functional>
 
+struct ColumnChoice;
+
 // What a draw of one game era holds: the rows of a result file are checked against the
 // era that was in force on their date.
 struct DrawEra {
@@ -90,6 +92,18 @@ ImportReport ImportResultFile(TicketStore& store, const QString& path, const QLi
 ImportReport ImportResultFile(TicketStore& store, const QString& path, const QList<DrawEra>& eras,
                               const QString& plainGame, const ImportProgress& progress,
                               qsizetype pieceSize);
+
+// Reads a file of no known layout at `path` through a choice of columns as ImportResultFile
+// reads the known ones: a piece at a time, the same report, progress and cancel, and nothing
+// kept of a file that fails or is cancelled.
+ImportReport ImportFileWithColumns(TicketStore& store, const QString& path,
+                                   const ColumnChoice& choice, const QList<DrawEra>& eras,
+                                   const QString& plainGame = {},
+                                   const ImportProgress& progress = {});
+ImportReport ImportFileWithColumns(TicketStore& store, const QString& path,
+                                   const ColumnChoice& choice, const QList<DrawEra>& eras,
+                                   const QString& plainGame, const ImportProgress& progress,
+                                   qsizetype pieceSize);
 
 // The bytes read at a time from a result file.
 inline constexpr qsizetype kImportPieceSize = 1024 * 1024;

@@ -1,6 +1,7 @@
 // Imports read from a file a piece at a time: the pieces' edges may fall anywhere without
 // changing what is read, a cancel or a broken file keeps nothing, and the problem lists of a
 // file stay short however many rows are bad.
+#include "store/ResultColumns.h"
 #include "store/ResultImport.h"
 #include "tests/support/Files.h"
 #include "tests/support/SqlFile.h"
@@ -125,6 +126,28 @@ Imported ImportInPieces(const QByteArray& bytes, qsizetype pieceSize,
     imported.report = ImportResultFile(store, path, LottoEras(), {}, progress, pieceSize);
     imported.outcome = Outcome(imported.report, store);
     return imported;
+}
+
+// A file of no known layout, read through the columns date=1, main=2-7, bonus=8.
+const QByteArray kColumnsHeader = "datum;g1;g2;g3;g4;g5;g6;plus";
+
+QByteArray ColumnsRow(int day) {
+    QByteArray row = QDate(2016, 1, 1).addDays(day).toString(Qt::ISODate).toLatin1();
+    for (int ball = 0; ball < 7; ++ball)
+        row += ';' + QByteArray::number((day + ball * 7) % 59 + 1);
+    return row;
+}
+
+QByteArray ColumnsFile(int rows) {
+    QByteArray bytes = kColumnsHeader + "\r\n";
+    for (int day = 0; day < rows; ++day)
+        bytes += ColumnsRow(day) + "\r\n";
+    return bytes;
+}
+
+ColumnChoice LottoColumns(const QString& columns = QStringLiteral("date=1,main=2-7,bonus=8")) {
+    QString error;
+    return ParseColumnChoice(columns, QStringLiteral("iso"), {}, true, &error).value();
 }
 
 } // namespace
@@ -314,6 +337,125 @@ private slots:
         QCOMPARE(report.refused.back().line, 1 + conflicting + int(kept));
         QVERIFY2(report.refused.front().reason.contains(u"cannot be read"),
                  qPrintable(report.refused.front().reason));
+    }
+
+    // A file read through a choice of columns that does not fit it, or that is broken, fails
+    // with the reason it fails with when read whole, and nothing of it is kept: the file's
+    // own faults come before the choice's, and those before the game's.
+    void columnsFileFailsAsWhole_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("game");
+        QTest::addColumn<QString>("error");
+        const QString fits = QStringLiteral("date=1,main=2-7,bonus=8");
+        const QByteArray open = ColumnsFile(3000) + "2030-01-01;\"open\r\n";
+        QTest::addRow("empty") << QByteArray() << fits << "uk-lotto"
+                               << "the file is empty";
+        QTest::addRow("blank lines only") << QByteArray("\r\n\r\n") << fits << "uk-lotto"
+                                          << "the file is empty";
+        QTest::addRow("a column past the last") << ColumnsFile(10) << "date=1,main=2-7,bonus=9"
+                                                << "uk-lotto"
+                                                << "there is no column 9: the file has 8";
+        QTest::addRow("a name the header lacks")
+            << ColumnsFile(10) << "date=datum,main=g1-g6,bonus=bonus"
+            << "uk-lotto"
+            << "the header has no column \"bonus\"";
+        QTest::addRow("a quote open after many rows")
+            << open << fits << "uk-lotto"
+            << "line 3002: a quoted field is not closed properly";
+        QTest::addRow("a quote open, and a column past the last")
+            << open << "date=1,main=2-7,bonus=9"
+            << "uk-lotto"
+            << "line 3002: a quoted field is not closed properly";
+        QTest::addRow("no game named") << ColumnsFile(10) << fits << ""
+                                       << "a plain result file needs the game named (--lottery)";
+        QTest::addRow("a game not known") << ColumnsFile(10) << fits << "nowhere-lotto"
+                                          << "no game \"nowhere-lotto\" is known";
+    }
+    void columnsFileFailsAsWhole() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, columns);
+        QFETCH(QString, game);
+        QFETCH(QString, error);
+        const ColumnChoice choice = LottoColumns(columns);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.csv"));
+        WriteBytes(path, bytes);
+        TicketStore whole;
+        QVERIFY(whole.Open(dir.filePath(QStringLiteral("whole.db"))));
+        QCOMPARE(
+            ImportContents(whole, ReadWithColumns(bytes, choice), path, LottoEras(), game).error,
+            error);
+        TicketStore store;
+        QVERIFY(store.Open(dir.filePath(QStringLiteral("orvanta.db"))));
+        const ImportReport report =
+            ImportFileWithColumns(store, path, choice, LottoEras(), game, {}, 4096);
+        QCOMPARE(report.error, error);
+        QCOMPARE(report.added, 0);
+        QVERIFY(report.refused.isEmpty());
+        QVERIFY(store.Draws(QStringLiteral("uk-lotto-2015")).isEmpty());
+        QVERIFY(store.Imports().isEmpty());
+    }
+
+    // A cancel of a file read through a choice of columns keeps nothing of it either, and
+    // leaves the store free to take the file again.
+    void columnsCancelKeepsNothing() {
+        const QByteArray bytes = ColumnsFile(200);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.csv"));
+        WriteBytes(path, bytes);
+        TicketStore store;
+        QVERIFY(store.Open(dir.filePath(QStringLiteral("orvanta.db"))));
+        const qsizetype pieceSize = 1024;
+        QList<qint64> told;
+        const ImportReport cancelled = ImportFileWithColumns(
+            store, path, LottoColumns(), LottoEras(), QStringLiteral("uk-lotto"),
+            [&told, &bytes](qint64 done, qint64 total) {
+                told << done;
+                return total == bytes.size() && told.size() < 3;
+            },
+            pieceSize);
+        QCOMPARE(told, (QList<qint64>{pieceSize, 2 * pieceSize, 3 * pieceSize}));
+        QVERIFY(cancelled.cancelled);
+        QVERIFY(!cancelled.Failed());
+        QCOMPARE(cancelled.added, 0);
+        QVERIFY(store.Draws(QStringLiteral("uk-lotto-2015")).isEmpty());
+        QVERIFY(store.Imports().isEmpty());
+
+        const ImportReport again = ImportFileWithColumns(store, path, LottoColumns(), LottoEras(),
+                                                         QStringLiteral("uk-lotto"));
+        QVERIFY2(!again.Failed(), qPrintable(again.error));
+        QCOMPARE(again.added, 200);
+        QCOMPARE(store.Draws(QStringLiteral("uk-lotto-2015")).size(), 200);
+    }
+
+    // Rows the columns cannot read and rows no draw of the game are listed as far as the
+    // bound and counted past it, as for the known layouts.
+    void columnsProblemListsAreBounded() {
+        QByteArray bytes = ColumnsFile(1);
+        const int unread = 700;
+        const int refused = 800;
+        for (int row = 0; row < unread; ++row)
+            bytes += "2016-02-30" + ColumnsRow(row).mid(10) + "\r\n";
+        for (int row = 0; row < refused; ++row)
+            bytes += ColumnsRow(row).replace(0, 2, "99") + "\r\n";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("results.csv"));
+        WriteBytes(path, bytes);
+        TicketStore store;
+        QVERIFY(store.Open(dir.filePath(QStringLiteral("orvanta.db"))));
+        const ImportReport report = ImportFileWithColumns(store, path, LottoColumns(), LottoEras(),
+                                                          QStringLiteral("uk-lotto"), {}, 4096);
+        QVERIFY2(!report.Failed(), qPrintable(report.error));
+        QCOMPARE(report.added, 1);
+        QCOMPARE(report.refused.size(), ImportReport::kKeptProblems);
+        QCOMPARE(report.RefusedCount(), qint64(unread + refused));
+        QCOMPARE(report.refused.front().line, 3);
+        QCOMPARE(report.refused.back().line, 2 + int(ImportReport::kKeptProblems));
+        QVERIFY2(report.refused.front().reason.startsWith(u"the date \"2016-02-30\""),
+                 qPrintable(report.refused.front().reason));
+        QVERIFY2(report.refused.back().reason.contains(u"in the future"),
+                 qPrintable(report.refused.back().reason));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "store/TicketChecker.h"
 #include "tests/support/Files.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,26 @@ class TestRealFiles : public QObject {
     GameList Games() const {
         return GameList(BuiltInGames::All(),
                         GameFolders::Load({QStringLiteral(ORV_SHIPPED_GAMES_DIR)}).games);
+    }
+
+    // What an import told and what it left of a family's draws, as one text to compare.
+    static QString Outcome(const ImportReport& report, TicketStore& store, const GameList& games,
+                           const QString& family) {
+        QStringList lines{QStringLiteral("layout %1, error \"%2\", added %3, already %4")
+                              .arg(int(report.layout))
+                              .arg(report.error)
+                              .arg(report.added)
+                              .arg(report.alreadyStored)};
+        for (const RowProblem& problem : report.refused)
+            lines << QStringLiteral("refused %1: %2").arg(problem.line).arg(problem.reason);
+        for (const RowProblem& problem : report.conflicts)
+            lines << QStringLiteral("conflict %1: %2").arg(problem.line).arg(problem.reason);
+        for (const GameList::Entry* era : games.ErasOf(family))
+            for (const StoredDraw& draw : store.Draws(era->key))
+                lines << QStringLiteral("%1 %2 %3 | %4")
+                             .arg(draw.game, draw.date.toString(Qt::ISODate),
+                                  NumbersText(draw.main), NumbersText(draw.extra));
+        return lines.join(u'\n');
     }
 
     static int Rows(const QByteArray& bytes) {
@@ -168,6 +189,87 @@ private slots:
                 used.insert(draw.game);
             }
         QCOMPARE(used.size(), eras);
+    }
+
+    // The same files read from their path a piece at a time store the same draws and tell
+    // the same problems, whether the pieces are so small that every field and line break
+    // meets an edge or the file is one piece, and whether the delimiter is given or guessed
+    // from the first lines held until there are enough. A second import stores nothing new.
+    void chosenColumnsStreamAsWhole_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("dateFormat");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<QString>("delimiter");
+        QTest::addColumn<int>("pieceSize");
+        const struct {
+            const char* name;
+            const char* file;
+            const char* family;
+            const char* columns;
+            const char* dateFormat;
+            bool header;
+        } files[] = {
+            {"FDJ 2004", "fr-euromillions-2004.csv", "euromillions", "date=3,main=5-9,second=10-11",
+             "yyyyMMdd", true},
+            {"FDJ 2014", "fr-euromillions-2014.csv", "euromillions", "date=3,main=5-9,second=10-11",
+             "dd/MM/yyyy", true},
+            {"FDJ 2020", "fr-euromillions.csv", "euromillions",
+             "date=date_de_tirage,main=boule_1-boule_5,second=etoile_1-etoile_2", "dd/MM/yyyy",
+             true},
+            {"EuroJackpot", "hu-eurojackpot.csv", "eurojackpot", "date=4,main=29-33,second=34-35",
+             "yyyy.MM.dd.", false},
+        };
+        for (const auto& f : files)
+            for (const char* delimiter : {";", ""})
+                for (int pieceSize : {7, int(kImportPieceSize)})
+                    QTest::addRow("%s, delimiter \"%s\", pieces of %d", f.name, delimiter,
+                                  pieceSize)
+                        << f.file << f.family << f.columns << f.dateFormat << f.header << delimiter
+                        << pieceSize;
+    }
+
+    void chosenColumnsStreamAsWhole() {
+        QFETCH(QString, file);
+        QFETCH(QString, family);
+        QFETCH(QString, columns);
+        QFETCH(QString, dateFormat);
+        QFETCH(bool, header);
+        QFETCH(QString, delimiter);
+        QFETCH(int, pieceSize);
+        const QString path = FixturePath(QStringLiteral("real/") + file);
+        QString error;
+        const std::optional<ColumnChoice> choice =
+            ParseColumnChoice(columns, dateFormat, delimiter, header, &error);
+        QVERIFY2(choice, qPrintable(error));
+        const GameList games = Games();
+        const QList<DrawEra> eras = DrawErasOf(games);
+        QTemporaryDir dir;
+        TicketStore whole;
+        QVERIFY(whole.Open(dir.filePath(QStringLiteral("whole.db"))));
+        const ImportReport wholeReport =
+            ImportContents(whole, ReadWithColumns(ReadBytes(path), *choice), file, eras, family);
+        QVERIFY2(!wholeReport.Failed(), qPrintable(wholeReport.error));
+        QVERIFY(wholeReport.added > 0);
+
+        TicketStore streamed;
+        QVERIFY(streamed.Open(dir.filePath(QStringLiteral("streamed.db"))));
+        qint64 last = 0;
+        const ImportProgress progress = [&last](qint64 done, qint64) {
+            last = done;
+            return true;
+        };
+        const ImportReport report =
+            ImportFileWithColumns(streamed, path, *choice, eras, family, progress, pieceSize);
+        QCOMPARE(Outcome(report, streamed, games, family),
+                 Outcome(wholeReport, whole, games, family));
+        QCOMPARE(last, QFileInfo(path).size());
+
+        const ImportReport again = ImportFileWithColumns(streamed, path, *choice, eras, family);
+        QCOMPARE(again.added, 0);
+        QCOMPARE(again.alreadyStored, wholeReport.added);
+        QCOMPARE(again.RefusedCount(), wholeReport.refused.size());
     }
 
     // Real jackpot draws: a ticket of their numbers, checked against the draw stored for
