@@ -1,8 +1,12 @@
 #include "runtime/ScreenFit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,6 +42,10 @@ void KeepWindowsOnScreen() {
     qApp->installEventFilter(new ScreenFitter(qApp));
 }
 
+namespace {
+constexpr const char* kScrolled = "orvScrolledToFit";
+} // namespace
+
 void FitOnScreen(QWidget* window) {
     const QScreen* screen = window->screen();
     if (screen == nullptr)
@@ -51,8 +59,24 @@ void FitOnScreen(QWidget* window) {
     QSize size = window->size();
     if (size.width() > room.width() || size.height() > room.height()) {
         size = size.boundedTo(room);
-        // A window whose layout asks for more than the screen has still fits: its parts
-        // share the room, which beats buttons nobody can reach.
+        QLayout* layout = window->layout();
+        const QSize needed = layout != nullptr ? layout->minimumSize() : window->minimumSize();
+        // A window whose layout needs more than the screen has scrolls instead: its parts keep
+        // the room their texts need, and every one of them can be reached.
+        if (layout != nullptr && qobject_cast<QDialog*>(window) != nullptr &&
+            !window->property(kScrolled).toBool() &&
+            (needed.width() > size.width() || needed.height() > size.height())) {
+            window->setProperty(kScrolled, true);
+            auto* content = new QWidget;
+            content->setLayout(layout); // takes the layout, and the widgets it places
+            auto* scroll = new QScrollArea;
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(content);
+            auto* outer = new QVBoxLayout(window);
+            outer->setContentsMargins(0, 0, 0, 0);
+            outer->addWidget(scroll);
+        }
         window->setMinimumSize(window->minimumSize().boundedTo(size));
         window->resize(size);
     }

@@ -4,8 +4,10 @@
 #include "runtime/ScreenFit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -68,9 +70,11 @@ private slots:
         QCOMPARE(label->geometry(), QRect(10, 20, 120, 16));
     }
 
+    // A dialog whose layout needs more than the screen fits it and scrolls: its parts keep the
+    // room they need instead of being squeezed over each other.
     void windowLargerThanTheScreenIsFitted() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        QWidget window;
+        QDialog window;
         auto* layout = new QVBoxLayout(&window);
         auto* tall = new QLabel(QStringLiteral("chart"));
         tall->setMinimumSize(area.width() + 400, area.height() + 400);
@@ -81,6 +85,15 @@ private slots:
         QVERIFY(window.width() <= area.width());
         QVERIFY(window.height() <= area.height());
         QVERIFY(area.contains(window.geometry().topLeft()));
+        auto* scroll = window.findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        QVERIFY(scroll->widget()->isAncestorOf(tall));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(tall->width() >= area.width() + 400);
+        // Once is enough: a second fitting does not wrap it again.
+        FitOnScreen(&window);
+        QCOMPARE(window.findChildren<QScrollArea*>().size(), 1);
     }
 
     void windowPastAnEdgeIsMovedInside() {
