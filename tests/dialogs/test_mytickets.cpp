@@ -57,6 +57,27 @@ StoredTicket MakeTicket(const QString& game, QList<int> main, QList<int> extra,
     return ticket;
 }
 
+// Answers every message box the window shows with Yes (or OK), keeping each one's text.
+class SaysYes {
+public:
+    QStringList asked;
+
+    SaysYes() {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            asked << box->text();
+            QAbstractButton* button = box->button(QMessageBox::Yes);
+            (button != nullptr ? button : box->button(QMessageBox::Ok))->click();
+        });
+        timer.start(10);
+    }
+
+private:
+    QTimer timer;
+};
+
 QTableView* Grid(const frmMyTickets& window, const char* name) {
     return window.findChild<QTableView*>(QLatin1String(name));
 }
@@ -725,17 +746,8 @@ private slots:
         frmMyTickets window(database, TestGames());
         const QString lotto = QStringLiteral("uk-lotto-2015");
         ChooseGame(window, lotto);
-        QStringList asked;
-        QTimer yes;
-        QObject::connect(&yes, &QTimer::timeout, [&asked] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            asked << box->text();
-            QAbstractButton* button = box->button(QMessageBox::Yes);
-            (button != nullptr ? button : box->button(QMessageBox::Ok))->click();
-        });
-        yes.start(10);
+        SaysYes yes;
+        QStringList& asked = yes.asked;
         QVERIFY(!window.AddTypedDraw(lotto, {"2024-06-22", "1 2 3 4 5 6", "", "7", "1=lots"}));
         QCOMPARE(asked.size(), 1);
         {
@@ -766,17 +778,8 @@ private slots:
     void drawsAreMendedAndImportsUndone() {
         frmMyTickets window(database, TestGames());
         const QString lotto = QStringLiteral("uk-lotto-2015");
-        QStringList asked;
-        QTimer yes;
-        QObject::connect(&yes, &QTimer::timeout, [&asked] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            asked << box->text();
-            QAbstractButton* button = box->button(QMessageBox::Yes);
-            (button != nullptr ? button : box->button(QMessageBox::Ok))->click();
-        });
-        yes.start(10);
+        SaysYes yes;
+        QStringList& asked = yes.asked;
         QVERIFY(window.AddTypedDraw(lotto, {"2024-06-15", "1 2 3 4 5 9", "", "7"}));
         QCOMPARE(asked.size(), 1);
         QVERIFY2(asked[0].contains("is stored as 1, 2, 3, 4, 5, 6; bonus 7"), qPrintable(asked[0]));
