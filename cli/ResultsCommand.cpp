@@ -221,8 +221,7 @@ int List(const ParsedArguments& arguments, CommandIo& io) {
         return io.Fail(error);
     QDate from;
     QDate to;
-    if (!StoreArguments::ChosenDate(arguments, QStringLiteral("from"), &from, &error) ||
-        !StoreArguments::ChosenDate(arguments, QStringLiteral("to"), &to, &error))
+    if (!StoreArguments::ChosenRange(arguments, &from, &to, &error))
         return io.Fail(error);
     TicketStore store;
     if (const std::optional<int> status = StoreArguments::OpenStore(arguments, store, false, io))

@@ -131,6 +131,11 @@ bool ChosenDate(const ParsedArguments& arguments, const QString& name, QDate* da
     return true;
 }
 
+bool ChosenRange(const ParsedArguments& arguments, QDate* from, QDate* to, QString* error) {
+    return ChosenDate(arguments, QStringLiteral("from"), from, error) &&
+           ChosenDate(arguments, QStringLiteral("to"), to, error);
+}
+
 QMap<QString, int> OwnClaimPeriods(const GameList& games) {
     QStringList families;
     for (const GameList::Entry& entry : games.Entries())

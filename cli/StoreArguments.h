@@ -48,6 +48,8 @@ std::optional<QStringList> ChosenEras(const GameList& games, const ParsedArgumen
 
 // The date of an option, null when it is not given; false with error on a bad date.
 bool ChosenDate(const ParsedArguments& arguments, const QString& name, QDate* date, QString* error);
+// --from and --to, each null when not given; false with error on a bad date.
+bool ChosenRange(const ParsedArguments& arguments, QDate* from, QDate* to, QString* error);
 
 // The player's own claim periods from the settings, for every family of the games.
 QMap<QString, int> OwnClaimPeriods(const GameList& games);

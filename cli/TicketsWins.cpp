@@ -43,8 +43,7 @@ int Ledger(const ParsedArguments& arguments, CommandIo& io) {
         return io.Fail(error);
     QDate from;
     QDate to;
-    if (!StoreArguments::ChosenDate(arguments, QStringLiteral("from"), &from, &error) ||
-        !StoreArguments::ChosenDate(arguments, QStringLiteral("to"), &to, &error))
+    if (!StoreArguments::ChosenRange(arguments, &from, &to, &error))
         return io.Fail(error);
     const GameList games = StoreArguments::ProgramGames();
     const std::optional<QStringList> chosenEras =
