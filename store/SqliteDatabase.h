@@ -28,7 +28,6 @@ public:
     // for up to busyTimeoutMs before a statement gives up with SQLITE_BUSY.
     bool Open(const QString& path, Mode mode, int busyTimeoutMs);
     void Close();
-    bool IsOpen() const { return m_Db != nullptr; }
     bool IsReadOnly() const;
 
     // Runs statements that return no rows.
