@@ -3,92 +3,92 @@
 #include <QThread>
 
 bool BackgroundRun::Step::Progress(qint64 done, qint64 total) {
-    return run.Report(done, total);
+    return m_Run.Report(done, total);
 }
 
 bool BackgroundRun::Step::Cancelled() const {
-    return run.cancelled;
+    return m_Run.m_Cancelled;
 }
 
 const std::atomic<bool>& BackgroundRun::Step::CancelFlag() const {
-    return run.cancelled;
+    return m_Run.m_Cancelled;
 }
 
 BackgroundRun::BackgroundRun(QObject* parent) : QObject(parent) {}
 
 BackgroundRun::~BackgroundRun() {
     Cancel();
-    if (worker)
-        worker->wait();
+    if (m_Worker)
+        m_Worker->wait();
 }
 
 bool BackgroundRun::StartJob(std::function<void(Step&)> job, std::function<void()> done) {
-    if (worker)
+    if (m_Worker)
         return false;
-    cancelled = false;
-    reportPending = false;
-    reports = 0;
+    m_Cancelled = false;
+    m_ReportPending = false;
+    m_Reports = 0;
     {
-        const std::lock_guard lock(holdMutex);
-        released = false;
+        const std::lock_guard lock(m_HoldMutex);
+        m_Released = false;
     }
-    pendingDone = std::move(done);
-    const quint64 run = ++runs;
-    worker.reset(QThread::create([this, job = std::move(job)] {
+    m_PendingDone = std::move(done);
+    const quint64 run = ++m_Runs;
+    m_Worker.reset(QThread::create([this, job = std::move(job)] {
         Step step(*this);
         job(step);
     }));
     // Queued to this object's thread; gone with this object, so a closed window gets nothing.
-    connect(worker.get(), &QThread::finished, this, [this, run] { Finish(run); });
-    worker->start();
+    connect(m_Worker.get(), &QThread::finished, this, [this, run] { Finish(run); });
+    m_Worker->start();
     return true;
 }
 
 void BackgroundRun::Finish(quint64 run) {
-    if (run != runs || !worker)
+    if (run != m_Runs || !m_Worker)
         return;
-    worker->wait();
-    worker.reset();
-    const std::function<void()> done = std::move(pendingDone);
-    pendingDone = nullptr;
+    m_Worker->wait();
+    m_Worker.reset();
+    const std::function<void()> done = std::move(m_PendingDone);
+    m_PendingDone = nullptr;
     done();
     emit Finished();
 }
 
 void BackgroundRun::Stop() {
-    if (!worker)
+    if (!m_Worker)
         return;
     Cancel();
-    Finish(runs);
+    Finish(m_Runs);
 }
 
 void BackgroundRun::Cancel() {
-    cancelled = true;
-    const std::lock_guard lock(holdMutex);
-    holdWake.notify_all();
+    m_Cancelled = true;
+    const std::lock_guard lock(m_HoldMutex);
+    m_HoldWake.notify_all();
 }
 
 void BackgroundRun::Release() {
-    const std::lock_guard lock(holdMutex);
-    released = true;
-    holdWake.notify_all();
+    const std::lock_guard lock(m_HoldMutex);
+    m_Released = true;
+    m_HoldWake.notify_all();
 }
 
 bool BackgroundRun::Report(qint64 done, qint64 total) {
-    lastDone = done;
-    lastTotal = total;
-    if (!reportPending.exchange(true))
+    m_LastDone = done;
+    m_LastTotal = total;
+    if (!m_ReportPending.exchange(true))
         QMetaObject::invokeMethod(
             this,
             [this] {
-                reportPending = false;
-                emit Progressed(lastDone, lastTotal);
+                m_ReportPending = false;
+                emit Progressed(m_LastDone, m_LastTotal);
             },
             Qt::QueuedConnection);
-    if (holdAt > 0 && ++reports == holdAt) {
+    if (m_HoldAt > 0 && ++m_Reports == m_HoldAt) {
         QMetaObject::invokeMethod(this, &BackgroundRun::Held, Qt::QueuedConnection);
-        std::unique_lock lock(holdMutex);
-        holdWake.wait(lock, [this] { return released || cancelled; });
+        std::unique_lock lock(m_HoldMutex);
+        m_HoldWake.wait(lock, [this] { return m_Released || m_Cancelled; });
     }
-    return !cancelled;
+    return !m_Cancelled;
 }

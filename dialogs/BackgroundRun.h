@@ -34,8 +34,8 @@ public:
 
     private:
         friend class BackgroundRun;
-        explicit Step(BackgroundRun& run_) : run(run_) {}
-        BackgroundRun& run;
+        explicit Step(BackgroundRun& run) : m_Run(run) {}
+        BackgroundRun& m_Run;
     };
 
     explicit BackgroundRun(QObject* parent = nullptr);
@@ -50,18 +50,18 @@ public:
                         [done = std::move(done), result] { done(std::move(**result)); });
     }
 
-    bool Running() const { return worker != nullptr; }
+    bool Running() const { return m_Worker != nullptr; }
     // Asks the job to stop; its result still comes to `done`.
     void Cancel();
     // Asks the job to stop and waits for it: its result has come to `done` when this returns.
     // For a window that must show the outcome before it does anything else (Esc during a run).
     void Stop();
-    bool CancelRequested() const { return cancelled; }
+    bool CancelRequested() const { return m_Cancelled; }
 
     // A test seam: the worker waits inside its `count`-th report of progress, after that
     // report has reached the window, until Release() or Cancel(); Held() says it waits. So a
     // test sees the state of a run under way without depending on the machine's speed.
-    void HoldAtProgress(int count) { holdAt = count; }
+    void HoldAtProgress(int count) { m_HoldAt = count; }
     void Release();
 
 signals:
@@ -75,20 +75,20 @@ private:
     // Hands the ended job's result over, once: run by the worker's end, or by Stop().
     void Finish(quint64 run);
 
-    std::unique_ptr<QThread> worker;
-    std::function<void()> pendingDone;
+    std::unique_ptr<QThread> m_Worker;
+    std::function<void()> m_PendingDone;
     // Counts the jobs started: the late end of a job Stop() has handed over already is not
     // taken for the end of the job after it.
-    quint64 runs = 0;
-    std::atomic<bool> cancelled = false;
+    quint64 m_Runs = 0;
+    std::atomic<bool> m_Cancelled = false;
     // The latest progress; a report already on its way to the window is not sent again, so a
     // fast job does not flood the window's event queue.
-    std::atomic<qint64> lastDone = 0;
-    std::atomic<qint64> lastTotal = 0;
-    std::atomic<bool> reportPending = false;
-    int holdAt = 0;
-    int reports = 0; // on the worker
-    std::mutex holdMutex;
-    std::condition_variable holdWake;
-    bool released = false;
+    std::atomic<qint64> m_LastDone = 0;
+    std::atomic<qint64> m_LastTotal = 0;
+    std::atomic<bool> m_ReportPending = false;
+    int m_HoldAt = 0;
+    int m_Reports = 0; // on the worker
+    std::mutex m_HoldMutex;
+    std::condition_variable m_HoldWake;
+    bool m_Released = false;
 };
