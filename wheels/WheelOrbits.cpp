@@ -27,70 +27,70 @@ constexpr double kTemperature = 0.3;
 class Orbits {
 public:
     Orbits(const WheelParams& params, int fixed)
-        : v_(params.v), k_(params.k), t_(params.t), n_(params.v - fixed) {
-        binomial_.assign(std::size_t(v_ + 1), std::vector<qint64>(std::size_t(t_ + 1), 0));
-        for (int a = 0; a <= v_; ++a) {
-            binomial_[std::size_t(a)][0] = 1;
-            for (int b = 1; b <= std::min(a, t_); ++b)
-                binomial_[std::size_t(a)][std::size_t(b)] =
-                    binomial_[std::size_t(a - 1)][std::size_t(b - 1)] +
-                    (b <= a - 1 ? binomial_[std::size_t(a - 1)][std::size_t(b)] : 0);
+        : m_V(params.v), m_K(params.k), m_T(params.t), m_N(params.v - fixed) {
+        m_Binomial.assign(std::size_t(m_V + 1), std::vector<qint64>(std::size_t(m_T + 1), 0));
+        for (int a = 0; a <= m_V; ++a) {
+            m_Binomial[std::size_t(a)][0] = 1;
+            for (int b = 1; b <= std::min(a, m_T); ++b)
+                m_Binomial[std::size_t(a)][std::size_t(b)] =
+                    m_Binomial[std::size_t(a - 1)][std::size_t(b - 1)] +
+                    (b <= a - 1 ? m_Binomial[std::size_t(a - 1)][std::size_t(b)] : 0);
         }
-        orbitOf_.assign(std::size_t(binomial_[std::size_t(v_)][std::size_t(t_)]), -1);
-        std::vector<int> set(static_cast<std::size_t>(t_));
-        for (int i = 0; i < t_; ++i)
+        m_OrbitOf.assign(std::size_t(m_Binomial[std::size_t(m_V)][std::size_t(m_T)]), -1);
+        std::vector<int> set(static_cast<std::size_t>(m_T));
+        for (int i = 0; i < m_T; ++i)
             set[std::size_t(i)] = i;
-        std::vector<int> turned(static_cast<std::size_t>(t_));
+        std::vector<int> turned(static_cast<std::size_t>(m_T));
         while (true) {
             const qint64 rank = Rank(set);
-            if (orbitOf_[std::size_t(rank)] < 0) {
-                const int id = int(representatives_.size());
-                representatives_.push_back(set);
-                for (int by = 0; by < n_; ++by) {
-                    for (int i = 0; i < t_; ++i)
+            if (m_OrbitOf[std::size_t(rank)] < 0) {
+                const int id = int(m_Representatives.size());
+                m_Representatives.push_back(set);
+                for (int by = 0; by < m_N; ++by) {
+                    for (int i = 0; i < m_T; ++i)
                         turned[std::size_t(i)] = Turn(set[std::size_t(i)], by);
-                    orbitOf_[std::size_t(Rank(turned))] = id;
+                    m_OrbitOf[std::size_t(Rank(turned))] = id;
                 }
             }
-            int i = t_ - 1;
-            while (i >= 0 && set[std::size_t(i)] == v_ - t_ + i)
+            int i = m_T - 1;
+            while (i >= 0 && set[std::size_t(i)] == m_V - m_T + i)
                 --i;
             if (i < 0)
                 break;
             ++set[std::size_t(i)];
-            for (int j = i + 1; j < t_; ++j)
+            for (int j = i + 1; j < m_T; ++j)
                 set[std::size_t(j)] = set[std::size_t(j - 1)] + 1;
         }
         // The t-subsets of a ticket, as places 0..k-1.
-        std::vector<int> pick(static_cast<std::size_t>(t_));
-        for (int i = 0; i < t_; ++i)
+        std::vector<int> pick(static_cast<std::size_t>(m_T));
+        for (int i = 0; i < m_T; ++i)
             pick[std::size_t(i)] = i;
         while (true) {
-            places_.push_back(pick);
-            int i = t_ - 1;
-            while (i >= 0 && pick[std::size_t(i)] == k_ - t_ + i)
+            m_Places.push_back(pick);
+            int i = m_T - 1;
+            while (i >= 0 && pick[std::size_t(i)] == m_K - m_T + i)
                 --i;
             if (i < 0)
                 break;
             ++pick[std::size_t(i)];
-            for (int j = i + 1; j < t_; ++j)
+            for (int j = i + 1; j < m_T; ++j)
                 pick[std::size_t(j)] = pick[std::size_t(j - 1)] + 1;
         }
     }
 
-    int Turn(int x, int by) const { return x < n_ ? (x + by) % n_ : x; }
-    int Count() const { return int(representatives_.size()); }
+    int Turn(int x, int by) const { return x < m_N ? (x + by) % m_N : x; }
+    int Count() const { return int(m_Representatives.size()); }
     const std::vector<int>& Representative(int orbit) const {
-        return representatives_[std::size_t(orbit)];
+        return m_Representatives[std::size_t(orbit)];
     }
 
     // The orbits of the t-subsets of `ticket` (k distinct points), one per subset.
     template <typename Fn> void ForEachOrbit(const std::vector<int>& ticket, const Fn& fn) const {
         std::array<int, kMostT> subset{};
-        for (const std::vector<int>& places : places_) {
-            for (int i = 0; i < t_; ++i)
+        for (const std::vector<int>& places : m_Places) {
+            for (int i = 0; i < m_T; ++i)
                 subset[std::size_t(i)] = ticket[std::size_t(places[std::size_t(i)])];
-            fn(orbitOf_[std::size_t(Rank(subset.data()))]);
+            fn(m_OrbitOf[std::size_t(Rank(subset.data()))]);
         }
     }
 
@@ -99,24 +99,24 @@ private:
     qint64 Rank(const int* points) const {
         std::array<int, kMostT> set{};
         // Insertion: a handful of points.
-        for (int i = 0; i < t_; ++i) {
+        for (int i = 0; i < m_T; ++i) {
             int j = i;
             for (; j > 0 && set[std::size_t(j - 1)] > points[i]; --j)
                 set[std::size_t(j)] = set[std::size_t(j - 1)];
             set[std::size_t(j)] = points[i];
         }
         qint64 rank = 0;
-        for (int i = 0; i < t_; ++i)
-            rank += binomial_[std::size_t(set[std::size_t(i)])][std::size_t(i + 1)];
+        for (int i = 0; i < m_T; ++i)
+            rank += m_Binomial[std::size_t(set[std::size_t(i)])][std::size_t(i + 1)];
         return rank;
     }
     qint64 Rank(const std::vector<int>& set) const { return Rank(set.data()); }
 
-    int v_, k_, t_, n_;
-    std::vector<std::vector<qint64>> binomial_;
-    std::vector<int> orbitOf_;
-    std::vector<std::vector<int>> representatives_;
-    std::vector<std::vector<int>> places_;
+    int m_V, m_K, m_T, m_N;
+    std::vector<std::vector<qint64>> m_Binomial;
+    std::vector<int> m_OrbitOf;
+    std::vector<std::vector<int>> m_Representatives;
+    std::vector<std::vector<int>> m_Places;
 };
 
 } // namespace

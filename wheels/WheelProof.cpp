@@ -53,21 +53,21 @@ std::vector<NumberMask> Subsets(int v, int size) {
 class Search {
 public:
     Search(const WheelParams& params, const WheelProofOptions& options)
-        : params_(params), options_(options) {
-        tickets_ = Subsets(params.v, params.k);
+        : m_Params(params), m_Options(options) {
+        m_Tickets = Subsets(params.v, params.k);
         const std::vector<NumberMask> sets = Subsets(params.v, params.m);
-        meets_.resize(tickets_.size());
-        metBy_.resize(sets.size());
-        for (std::size_t ticket = 0; ticket < tickets_.size(); ++ticket) {
+        m_Meets.resize(m_Tickets.size());
+        m_MetBy.resize(sets.size());
+        for (std::size_t ticket = 0; ticket < m_Tickets.size(); ++ticket) {
             for (std::size_t set = 0; set < sets.size(); ++set) {
-                if (tickets_[ticket].Meets(sets[set]) >= params.t) {
-                    meets_[ticket].push_back(int(set));
-                    metBy_[set].push_back(int(ticket));
+                if (m_Tickets[ticket].Meets(sets[set]) >= params.t) {
+                    m_Meets[ticket].push_back(int(set));
+                    m_MetBy[set].push_back(int(ticket));
                 }
             }
         }
         // Every ticket meets as many sets: the numbers are all alike.
-        mostGain_ = int(meets_.front().size());
+        m_MostGain = int(m_Meets.front().size());
         if (params.IsCovering()) {
             for (const NumberMask& set : sets) {
                 std::vector<int> points;
@@ -75,40 +75,40 @@ public:
                     if (set.Has(n))
                         points.push_back(n);
                 }
-                pointsOf_.push_back(points);
+                m_PointsOf.push_back(points);
             }
             // A ticket holding a number holds C(k-1, t-1) of the t-sets with it.
-            perNumber_ = int(*Chances::Binomial(params.k - 1, params.t - 1));
+            m_PerNumber = int(*Chances::Binomial(params.k - 1, params.t - 1));
         }
         if (options.seconds > 0)
-            clock_.start();
+            m_Clock.start();
     }
 
     // A wheel of at most `size` tickets, or nothing when there is none or the search stopped
     // first (`Stopped()` tells which).
     std::optional<std::vector<int>> Find(int size) {
-        const std::size_t sets = metBy_.size();
-        met_.assign(sets, 0);
-        open_.assign(sets, 0);
-        gain_.assign(tickets_.size(), mostGain_);
-        allowed_.assign(tickets_.size(), 1);
-        tally_.assign(std::size_t(mostGain_) + 1, 0);
-        tally_[std::size_t(mostGain_)] = int(tickets_.size());
+        const std::size_t sets = m_MetBy.size();
+        m_Met.assign(sets, 0);
+        m_Open.assign(sets, 0);
+        m_Gain.assign(m_Tickets.size(), m_MostGain);
+        m_Allowed.assign(m_Tickets.size(), 1);
+        m_Tally.assign(std::size_t(m_MostGain) + 1, 0);
+        m_Tally[std::size_t(m_MostGain)] = int(m_Tickets.size());
         for (std::size_t set = 0; set < sets; ++set)
-            open_[set] = int(metBy_[set].size());
-        unmet_ = int(sets);
-        unmetWith_.assign(std::size_t(params_.v), 0);
-        for (const std::vector<int>& points : pointsOf_) {
+            m_Open[set] = int(m_MetBy[set].size());
+        m_Unmet = int(sets);
+        m_UnmetWith.assign(std::size_t(m_Params.v), 0);
+        for (const std::vector<int>& points : m_PointsOf) {
             for (const int n : points)
-                ++unmetWith_[std::size_t(n)];
+                ++m_UnmetWith[std::size_t(n)];
         }
-        chosen_.clear();
+        m_Chosen.clear();
         if (size < 1)
             return std::nullopt;
         Take(0);
-        if (pointsOf_.empty() || params_.t < 2 || size < 2) {
+        if (m_PointsOf.empty() || m_Params.t < 2 || size < 2) {
             if (Dive(size - 1))
-                return chosen_;
+                return m_Chosen;
             return std::nullopt;
         }
         // A covering's second ticket: the t-set {0..t-2, k} lies in no first ticket, so some
@@ -117,24 +117,24 @@ public:
         // set, so one ticket of each a stands for all: once its branch is searched, the
         // others of that a are barred.
         NumberMask set;
-        for (int n = 0; n + 1 < params_.t; ++n)
+        for (int n = 0; n + 1 < m_Params.t; ++n)
             set.Add(n);
-        set.Add(params_.k);
+        set.Add(m_Params.k);
         const NumberMask firstRest =
-            NumberMask::Below(params_.k) & ~NumberMask::Below(params_.t - 1);
-        std::vector<std::vector<int>> byShare(std::size_t(params_.k) + 1);
-        for (std::size_t i = 0; i < tickets_.size(); ++i) {
-            if (allowed_[i] && tickets_[i].Meets(set) == params_.t)
-                byShare[std::size_t(tickets_[i].Meets(firstRest))].push_back(int(i));
+            NumberMask::Below(m_Params.k) & ~NumberMask::Below(m_Params.t - 1);
+        std::vector<std::vector<int>> byShare(std::size_t(m_Params.k) + 1);
+        for (std::size_t i = 0; i < m_Tickets.size(); ++i) {
+            if (m_Allowed[i] && m_Tickets[i].Meets(set) == m_Params.t)
+                byShare[std::size_t(m_Tickets[i].Meets(firstRest))].push_back(int(i));
         }
         for (const std::vector<int>& share : byShare) {
             if (share.empty())
                 continue;
             Take(share.front());
             if (Dive(size - 2))
-                return chosen_;
+                return m_Chosen;
             Drop(share.front());
-            if (stopped_)
+            if (m_Stopped)
                 return std::nullopt;
             for (const int ticket : share)
                 Bar(ticket);
@@ -142,80 +142,80 @@ public:
         return std::nullopt;
     }
 
-    bool Stopped() const { return stopped_; }
-    qint64 Nodes() const { return nodes_; }
-    const NumberMask& Ticket(int i) const { return tickets_[std::size_t(i)]; }
+    bool Stopped() const { return m_Stopped; }
+    qint64 Nodes() const { return m_Nodes; }
+    const NumberMask& Ticket(int i) const { return m_Tickets[std::size_t(i)]; }
 
 private:
     void Bar(int ticket) {
-        allowed_[std::size_t(ticket)] = 0;
-        --tally_[std::size_t(gain_[std::size_t(ticket)])];
-        for (const int set : meets_[std::size_t(ticket)])
-            --open_[std::size_t(set)];
+        m_Allowed[std::size_t(ticket)] = 0;
+        --m_Tally[std::size_t(m_Gain[std::size_t(ticket)])];
+        for (const int set : m_Meets[std::size_t(ticket)])
+            --m_Open[std::size_t(set)];
     }
     void Allow(int ticket) {
-        allowed_[std::size_t(ticket)] = 1;
-        ++tally_[std::size_t(gain_[std::size_t(ticket)])];
-        for (const int set : meets_[std::size_t(ticket)])
-            ++open_[std::size_t(set)];
+        m_Allowed[std::size_t(ticket)] = 1;
+        ++m_Tally[std::size_t(m_Gain[std::size_t(ticket)])];
+        for (const int set : m_Meets[std::size_t(ticket)])
+            ++m_Open[std::size_t(set)];
     }
     void ShiftGains(int set, int by) {
-        for (const int other : metBy_[std::size_t(set)]) {
-            int& gain = gain_[std::size_t(other)];
-            if (allowed_[std::size_t(other)]) {
-                --tally_[std::size_t(gain)];
-                ++tally_[std::size_t(gain + by)];
+        for (const int other : m_MetBy[std::size_t(set)]) {
+            int& gain = m_Gain[std::size_t(other)];
+            if (m_Allowed[std::size_t(other)]) {
+                --m_Tally[std::size_t(gain)];
+                ++m_Tally[std::size_t(gain + by)];
             }
             gain += by;
         }
     }
     void Take(int ticket) {
         Bar(ticket);
-        chosen_.push_back(ticket);
-        for (const int set : meets_[std::size_t(ticket)]) {
-            if (met_[std::size_t(set)]++ == 0) {
-                --unmet_;
+        m_Chosen.push_back(ticket);
+        for (const int set : m_Meets[std::size_t(ticket)]) {
+            if (m_Met[std::size_t(set)]++ == 0) {
+                --m_Unmet;
                 ShiftGains(set, -1);
-                if (!pointsOf_.empty()) {
-                    for (const int n : pointsOf_[std::size_t(set)])
-                        --unmetWith_[std::size_t(n)];
+                if (!m_PointsOf.empty()) {
+                    for (const int n : m_PointsOf[std::size_t(set)])
+                        --m_UnmetWith[std::size_t(n)];
                 }
             }
         }
     }
     void Drop(int ticket) {
-        for (const int set : meets_[std::size_t(ticket)]) {
-            if (--met_[std::size_t(set)] == 0) {
-                ++unmet_;
+        for (const int set : m_Meets[std::size_t(ticket)]) {
+            if (--m_Met[std::size_t(set)] == 0) {
+                ++m_Unmet;
                 ShiftGains(set, 1);
-                if (!pointsOf_.empty()) {
-                    for (const int n : pointsOf_[std::size_t(set)])
-                        ++unmetWith_[std::size_t(n)];
+                if (!m_PointsOf.empty()) {
+                    for (const int n : m_PointsOf[std::size_t(set)])
+                        ++m_UnmetWith[std::size_t(n)];
                 }
             }
         }
-        chosen_.pop_back();
+        m_Chosen.pop_back();
         Allow(ticket);
     }
 
     bool OutOfBudget() {
-        ++nodes_;
-        if (options_.nodes > 0 && nodes_ > options_.nodes)
-            stopped_ = true;
-        if (nodes_ % kCheckEvery == 0) {
-            if (options_.cancel != nullptr && options_.cancel->load(std::memory_order_relaxed))
-                stopped_ = true;
-            if (options_.seconds > 0 && double(clock_.elapsed()) > options_.seconds * 1000)
-                stopped_ = true;
+        ++m_Nodes;
+        if (m_Options.nodes > 0 && m_Nodes > m_Options.nodes)
+            m_Stopped = true;
+        if (m_Nodes % kCheckEvery == 0) {
+            if (m_Options.cancel != nullptr && m_Options.cancel->load(std::memory_order_relaxed))
+                m_Stopped = true;
+            if (m_Options.seconds > 0 && double(m_Clock.elapsed()) > m_Options.seconds * 1000)
+                m_Stopped = true;
         }
-        return stopped_;
+        return m_Stopped;
     }
 
     // The unmet sets the `left` allowed tickets meeting the most of them could meet at best.
     int MostMet(int left) const {
         int sum = 0;
-        for (int gain = mostGain_; gain > 0 && left > 0; --gain) {
-            const int take = std::min(left, tally_[std::size_t(gain)]);
+        for (int gain = m_MostGain; gain > 0 && left > 0; --gain) {
+            const int take = std::min(left, m_Tally[std::size_t(gain)]);
             sum += take * gain;
             left -= take;
         }
@@ -225,35 +225,35 @@ private:
     // For a covering: the unmet t-sets with a number need tickets holding it, C(k-1, t-1)
     // of them a ticket at most, and the tickets left hold k numbers each.
     bool NumbersFit(int left) const {
-        if (pointsOf_.empty())
+        if (m_PointsOf.empty())
             return true;
         int places = 0;
-        for (const int unmet : unmetWith_)
-            places += (unmet + perNumber_ - 1) / perNumber_;
-        return places <= left * params_.k;
+        for (const int unmet : m_UnmetWith)
+            places += (unmet + m_PerNumber - 1) / m_PerNumber;
+        return places <= left * m_Params.k;
     }
 
     bool Dive(int left) {
-        if (unmet_ == 0)
+        if (m_Unmet == 0)
             return true;
-        if (left == 0 || OutOfBudget() || MostMet(left) < unmet_ || !NumbersFit(left))
+        if (left == 0 || OutOfBudget() || MostMet(left) < m_Unmet || !NumbersFit(left))
             return false;
         int branch = -1;
-        for (std::size_t set = 0; set < met_.size(); ++set) {
-            if (met_[set] == 0 && (branch < 0 || open_[set] < open_[std::size_t(branch)])) {
+        for (std::size_t set = 0; set < m_Met.size(); ++set) {
+            if (m_Met[set] == 0 && (branch < 0 || m_Open[set] < m_Open[std::size_t(branch)])) {
                 branch = int(set);
-                if (open_[set] <= 1)
+                if (m_Open[set] <= 1)
                     break;
             }
         }
         std::vector<int> ways;
-        for (const int ticket : metBy_[std::size_t(branch)]) {
-            if (allowed_[std::size_t(ticket)])
+        for (const int ticket : m_MetBy[std::size_t(branch)]) {
+            if (m_Allowed[std::size_t(ticket)])
                 ways.push_back(ticket);
         }
         // Tickets meeting the most unmet sets first: a wheel, where there is one, comes sooner.
         std::stable_sort(ways.begin(), ways.end(), [&](int a, int b) {
-            return gain_[std::size_t(a)] > gain_[std::size_t(b)];
+            return m_Gain[std::size_t(a)] > m_Gain[std::size_t(b)];
         });
         std::size_t barred = 0;
         bool found = false;
@@ -264,16 +264,16 @@ private:
                 break;
             Drop(ways[barred]);
             Bar(ways[barred]);
-            if (stopped_)
+            if (m_Stopped)
                 break;
         }
         if (found) {
-            // Keep the wheel in chosen_; the state past this point is not used again.
+            // Keep the wheel in m_Chosen; the state past this point is not used again.
             return true;
         }
         for (std::size_t i = 0; i < barred; ++i)
             Allow(ways[i]);
-        if (barred < ways.size() && stopped_) {
+        if (barred < ways.size() && m_Stopped) {
             // Stopped after barring ways[barred]'s predecessors only; ways[barred] was barred
             // just before the stop was seen.
             Allow(ways[barred]);
@@ -281,30 +281,30 @@ private:
         return false;
     }
 
-    WheelParams params_;
-    WheelProofOptions options_;
-    QElapsedTimer clock_;
-    std::vector<NumberMask> tickets_;
+    WheelParams m_Params;
+    WheelProofOptions m_Options;
+    QElapsedTimer m_Clock;
+    std::vector<NumberMask> m_Tickets;
     // The sets each ticket meets in t or more, and the tickets meeting each set.
-    std::vector<std::vector<int>> meets_;
-    std::vector<std::vector<int>> metBy_;
-    int mostGain_ = 0;
+    std::vector<std::vector<int>> m_Meets;
+    std::vector<std::vector<int>> m_MetBy;
+    int m_MostGain = 0;
     // Per set: chosen tickets meeting it, and allowed tickets that could.
-    std::vector<int> met_;
-    std::vector<int> open_;
+    std::vector<int> m_Met;
+    std::vector<int> m_Open;
     // Per ticket: unmet sets it would meet; whether it may still be chosen.
-    std::vector<int> gain_;
-    std::vector<char> allowed_;
+    std::vector<int> m_Gain;
+    std::vector<char> m_Allowed;
     // How many allowed tickets have each gain.
-    std::vector<int> tally_;
-    int unmet_ = 0;
+    std::vector<int> m_Tally;
+    int m_Unmet = 0;
     // Coverings only: the numbers of each set, and per number the unmet sets holding it.
-    std::vector<std::vector<int>> pointsOf_;
-    std::vector<int> unmetWith_;
-    int perNumber_ = 1;
-    std::vector<int> chosen_;
-    qint64 nodes_ = 0;
-    bool stopped_ = false;
+    std::vector<std::vector<int>> m_PointsOf;
+    std::vector<int> m_UnmetWith;
+    int m_PerNumber = 1;
+    std::vector<int> m_Chosen;
+    qint64 m_Nodes = 0;
+    bool m_Stopped = false;
 };
 
 WheelTickets Numbered(const Search& search, const std::vector<int>& chosen, int v) {
