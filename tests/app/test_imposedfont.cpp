@@ -1,4 +1,4 @@
-#include "SpecifiedWindows.h"
+#include "FirstWindows.h"
 
 #include "runtime/Fonts.h"
 
@@ -71,7 +71,7 @@ private slots:
     void windowsKeepTheirDesignFonts() {
         QFETCH(QString, window);
         const std::unique_ptr<QWidget> shown =
-            AppTest::SpecifiedWindow(window, folder.filePath("orv.ini"));
+            AppTest::FirstWindow(window, folder.filePath("orv.ini"));
         QVERIFY(shown);
         shown->show();
         QVERIFY(QTest::qWaitForWindowExposed(shown.get()));

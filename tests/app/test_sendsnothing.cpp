@@ -1,4 +1,4 @@
-#include "SpecifiedWindows.h"
+#include "FirstWindows.h"
 
 #include "catalogue/modORV.h"
 #include "dialogs/frmMyTickets.h"
@@ -75,8 +75,7 @@ private slots:
     void windowsSendNothing() {
         QFETCH(QString, window);
         const int before = asked;
-        std::unique_ptr<QWidget> shown =
-            AppTest::SpecifiedWindow(window, folder.filePath("orv.ini"));
+        std::unique_ptr<QWidget> shown = AppTest::FirstWindow(window, folder.filePath("orv.ini"));
         if (!shown)
             shown = std::make_unique<frmMyTickets>(folder.filePath("orvanta.db"));
         shown->show();

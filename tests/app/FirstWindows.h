@@ -12,9 +12,9 @@
 
 namespace AppTest {
 
-// The specified windows by a test row's name: "main" (with its tip panel and link label,
+// The program's first windows by a test row's name: "main" (with its tip panel and link label,
 // keeping its settings in `iniPath`), "odds", "league" or "about"; null for any other name.
-inline std::unique_ptr<QWidget> SpecifiedWindow(const QString& name, const QString& iniPath) {
+inline std::unique_ptr<QWidget> FirstWindow(const QString& name, const QString& iniPath) {
     if (name == QLatin1String("main"))
         return std::make_unique<frmOrvanta>([iniPath] { return iniPath; });
     if (name == QLatin1String("odds"))
