@@ -4,15 +4,12 @@
 #include "wheels/WheelGuarantees.h"
 
 #include <QLabel>
-#include <QThread>
 
 GuaranteeEstimates::GuaranteeEstimates(QLabel* label, QObject* parent)
     : QObject(parent), shownIn(label) {}
 
-GuaranteeEstimates::~GuaranteeEstimates() {
-    // The searches post to this object, so they must end before it does.
-    Stop();
-}
+// The searches end with the background run, which goes first.
+GuaranteeEstimates::~GuaranteeEstimates() = default;
 
 void GuaranteeEstimates::Show(int v, int k) {
     const std::vector<WheelGuarantee> offered = GuaranteesOnOffer(v, k);
@@ -31,28 +28,29 @@ void GuaranteeEstimates::Show(int v, int k) {
         texts << GuaranteeCostText(g, bounds.back(), 0);
     }
     Refresh();
-    auto stopped = std::make_shared<std::atomic_bool>(false);
-    stop = stopped;
-    const int thisRun = ++run;
-    worker = QThread::create([this, stopped, thisRun, v, k, offered, bounds] {
-        for (std::size_t i = 0; i < offered.size() && !stopped->load(); ++i) {
-            const WheelGuarantee g = offered[i];
-            const qint64 about = QuickWheelSize({v, k, g.t, g.m}, stopped.get());
-            if (stopped->load())
-                return;
-            const QString text = GuaranteeCostText(g, bounds[i], about);
-            QMetaObject::invokeMethod(
-                this,
-                [this, thisRun, i, text] {
-                    if (thisRun != run || qsizetype(i) >= texts.size())
-                        return;
-                    texts[qsizetype(i)] = text;
-                    Refresh();
-                },
-                Qt::QueuedConnection);
-        }
-    });
-    worker->start();
+    const int thisRun = ++currentRun;
+    // Each size goes to the window as soon as it is found, the next search meanwhile going on.
+    run.Start<bool>(
+        [this, thisRun, v, k, offered, bounds](BackgroundRun::Step& step) {
+            for (std::size_t i = 0; i < offered.size() && !step.Cancelled(); ++i) {
+                const WheelGuarantee g = offered[i];
+                const qint64 about = QuickWheelSize({v, k, g.t, g.m}, &step.CancelFlag());
+                if (step.Cancelled())
+                    break;
+                const QString text = GuaranteeCostText(g, bounds[i], about);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, thisRun, i, text] {
+                        if (thisRun != currentRun || qsizetype(i) >= texts.size())
+                            return;
+                        texts[qsizetype(i)] = text;
+                        Refresh();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return true;
+        },
+        [](bool&&) {});
 }
 
 void GuaranteeEstimates::Clear() {
@@ -63,13 +61,9 @@ void GuaranteeEstimates::Clear() {
 }
 
 void GuaranteeEstimates::Stop() {
-    if (!worker)
-        return;
     // The short searches notice the stop within a move, so the wait is brief.
-    *stop = true;
-    worker->wait();
-    delete worker;
-    worker = nullptr;
+    ++currentRun;
+    run.Stop();
 }
 
 void GuaranteeEstimates::Refresh() {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "dialogs/BackgroundRun.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
 
-#include <atomic>
 #include <memory>
 
 class QLabel;
-class QThread;
 
 // One paragraph under the guarantees of a wheel before it is built: what each guarantee on
 // offer costs, "3 if 4: at least 7, about 9 tickets". The bounds are shown at once; the size a
@@ -26,17 +26,17 @@ public:
     void Show(int v, int k);
     // Stops any search going and empties the label.
     void Clear();
-    bool Estimating() const { return worker != nullptr; }
+    bool Estimating() const { return run.Running(); }
 
 private:
     void Stop();
     void Refresh();
 
     QLabel* shownIn;
-    QThread* worker = nullptr;
-    std::shared_ptr<std::atomic_bool> stop;
     // Counts the runs started, so that a late answer for counts since changed is dropped.
-    int run = 0;
+    int currentRun = 0;
     QPoint shownFor; // v and k of the costs on show
     QStringList texts;
+    // Last, so that it goes first: the searches post to this object until they have ended.
+    BackgroundRun run;
 };

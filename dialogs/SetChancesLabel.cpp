@@ -1,7 +1,6 @@
 #include "dialogs/SetChancesLabel.h"
 
 #include <QLabel>
-#include <QThread>
 
 namespace {
 
@@ -40,10 +39,8 @@ SetChancesLabel::SetChancesLabel(QLabel* label, Noun noun, QObject* parent)
     };
 }
 
-SetChancesLabel::~SetChancesLabel() {
-    // The count reads this object's stop flag and writes its result: it must end first.
-    Stop();
-}
+// The count ends with the background run, which goes first, handing nothing over.
+SetChancesLabel::~SetChancesLabel() = default;
 
 QString SetChancesLabel::Text(const Game& game, const SetChances::Result& result, Noun noun,
                               bool withReturn) {
@@ -74,19 +71,21 @@ QString SetChancesLabel::Text(const Game& game, const SetChances::Result& result
 void SetChancesLabel::Start(const Game& chosen, std::vector<Ticket> lines) {
     Stop();
     countedGame = chosen;
-    stop = false;
     shownIn->setText(tr("Counting..."));
-    auto outcome = std::make_shared<SetChances::Result>();
-    result = outcome;
-    const quint64 run = ++currentRun;
-    worker.reset(QThread::create(
-        [this, count = countSet, counted = countedGame, lines = std::move(lines), outcome] {
+    const quint64 thisRun = ++currentRun;
+    run.Start<SetChances::Result>(
+        [count = countSet, counted = countedGame,
+         lines = std::move(lines)](BackgroundRun::Step& step) {
             SetChances::Control control;
-            control.stop = &stop;
-            *outcome = count(counted, lines, control);
-        }));
-    connect(worker.get(), &QThread::finished, this, [this, run] { Finished(run); });
-    worker->start();
+            control.stop = &step.CancelFlag();
+            return count(counted, lines, control);
+        },
+        [this, thisRun](SetChances::Result&& result) {
+            if (thisRun != currentRun)
+                return;
+            shownIn->setText(Text(countedGame, result, shownNoun, showsReturn));
+            emit counted();
+        });
 }
 
 void SetChancesLabel::Clear() {
@@ -95,22 +94,6 @@ void SetChancesLabel::Clear() {
 }
 
 void SetChancesLabel::Stop() {
-    if (!worker)
-        return;
-    stop = true;
-    worker->wait();
-    worker.reset();
-    result.reset();
-}
-
-void SetChancesLabel::Finished(quint64 run) {
-    // The queued signal of a count Stop has already wound up, perhaps with another started
-    // since, has nothing to hand over.
-    if (run != currentRun || !worker)
-        return;
-    worker->wait();
-    worker.reset();
-    shownIn->setText(result ? Text(countedGame, *result, shownNoun, showsReturn) : QString());
-    result.reset();
-    emit counted();
+    ++currentRun;
+    run.Stop();
 }

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "dialogs/BackgroundRun.h"
 #include "games/Game.h"
 #include "games/SetChances.h"
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
 class QLabel;
-class QThread;
 
 // One line of text under a set of lines on show: the exact chance that the set wins any prize
 // and the top prize, beside the same for as many lines picked at random. The count goes over
@@ -44,7 +43,7 @@ public:
     void Start(const Game& game, std::vector<Ticket> lines);
     // Stops any count going and empties the label.
     void Clear();
-    bool Counting() const { return worker != nullptr; }
+    bool Counting() const { return run.Running(); }
 
     // "These 5 lines: any prize 1 in 9.3 (5 random lines: 1 in 9.3); top prize 1 in ...",
     // with the expected return on a line of its own where asked for and known: empty for a
@@ -58,16 +57,14 @@ signals:
 
 private:
     void Stop();
-    void Finished(quint64 run);
 
     QLabel* shownIn;
     Noun shownNoun;
     bool showsReturn = false;
     CountSet countSet;
-    std::unique_ptr<QThread> worker;
-    // The finished signal of a count already stopped by a newer one must not end that one.
+    // Counts the counts started: one stopped for a newer one hands nothing to the label.
     quint64 currentRun = 0;
-    std::atomic<bool> stop = false;
     Game countedGame;
-    std::shared_ptr<SetChances::Result> result;
+    // Last, so that it goes first: a count ends before what it would hand its result to.
+    BackgroundRun run;
 };
