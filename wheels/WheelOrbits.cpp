@@ -26,8 +26,21 @@ constexpr double kTemperature = 0.3;
 
 class Orbits {
 public:
-    Orbits(const WheelParams& params, int fixed)
-        : m_V(params.v), m_K(params.k), m_T(params.t), m_N(params.v - fixed) {
+    Orbits(const WheelParams& params, const NumberGroup& group)
+        : m_V(params.v), m_K(params.k), m_T(params.t), m_N(int(group.size())), m_Group(group) {
+        // Which element undoes each: a turned set is turned back to test it against a ticket.
+        m_Inverse.assign(group.size(), 0);
+        for (std::size_t g = 0; g < group.size(); ++g) {
+            for (std::size_t h = 0; h < group.size(); ++h) {
+                bool undoes = true;
+                for (int x = 0; x < m_V && undoes; ++x)
+                    undoes = group[h][std::size_t(group[g][std::size_t(x)])] == x;
+                if (undoes) {
+                    m_Inverse[g] = int(h);
+                    break;
+                }
+            }
+        }
         m_Binomial.assign(std::size_t(m_V + 1), std::vector<qint64>(std::size_t(m_T + 1), 0));
         for (int a = 0; a <= m_V; ++a) {
             m_Binomial[std::size_t(a)][0] = 1;
@@ -78,7 +91,12 @@ public:
         }
     }
 
-    int Turn(int x, int by) const { return x < m_N ? (x + by) % m_N : x; }
+    // x moved by the group's element `by`, and by the element that undoes it.
+    int Turn(int x, int by) const { return m_Group[std::size_t(by)][std::size_t(x)]; }
+    int TurnBack(int x, int by) const {
+        return m_Group[std::size_t(m_Inverse[std::size_t(by)])][std::size_t(x)];
+    }
+    int Elements() const { return m_N; }
     int Count() const { return int(m_Representatives.size()); }
     const std::vector<int>& Representative(int orbit) const {
         return m_Representatives[std::size_t(orbit)];
@@ -113,6 +131,8 @@ private:
     qint64 Rank(const std::vector<int>& set) const { return Rank(set.data()); }
 
     int m_V, m_K, m_T, m_N;
+    const NumberGroup& m_Group;
+    std::vector<int> m_Inverse;
     std::vector<std::vector<qint64>> m_Binomial;
     std::vector<int> m_OrbitOf;
     std::vector<std::vector<int>> m_Representatives;
@@ -121,13 +141,38 @@ private:
 
 } // namespace
 
+NumberGroup CyclicTurns(int v, int fixed) {
+    const int n = v - fixed;
+    NumberGroup group;
+    if (n < 1 || fixed < 0)
+        return group;
+    for (int by = 0; by < n; ++by) {
+        std::vector<int> element(static_cast<std::size_t>(v));
+        for (int x = 0; x < v; ++x)
+            element[std::size_t(x)] = x < n ? (x + by) % n : x;
+        group.push_back(std::move(element));
+    }
+    return group;
+}
+
 WheelTickets CyclicWheel(const WheelParams& params, int fixed, qint64 moves, quint64 seed,
                          const std::function<bool()>& stopped) {
-    const int n = params.v - fixed;
-    if (!params.IsCovering() || params.t < 2 || params.t > kMostT || fixed < 0 || n < params.k ||
+    if (fixed < 0 || params.v - fixed < params.k)
+        return {};
+    return GroupWheel(params, CyclicTurns(params.v, fixed), moves, seed, stopped);
+}
+
+WheelTickets GroupWheel(const WheelParams& params, const NumberGroup& group, qint64 moves,
+                        quint64 seed, const std::function<bool()>& stopped) {
+    const int n = int(group.size());
+    if (!params.IsCovering() || params.t < 2 || params.t > kMostT || n < 1 ||
         params.FitsOneTicket())
         return {};
-    const Orbits orbits(params, fixed);
+    for (const std::vector<int>& element : group) {
+        if (int(element.size()) != params.v)
+            return {};
+    }
+    const Orbits orbits(params, group);
     const int k = params.k;
     const int t = params.t;
     std::mt19937_64 rng(seed);
@@ -249,7 +294,7 @@ WheelTickets CyclicWheel(const WheelParams& params, int fixed, qint64 moves, qui
             int shared = 0;
             int outside = -1;
             for (const int x : rep) {
-                const int back = orbits.Turn(x, n - by);
+                const int back = orbits.TurnBack(x, by);
                 if (inBlock[std::size_t(back)] >= 0)
                     ++shared;
                 else
@@ -273,7 +318,7 @@ WheelTickets CyclicWheel(const WheelParams& params, int fixed, qint64 moves, qui
         } else {
             // Replace one of the ticket's points outside the turned-back set.
             for (const int x : rep)
-                inSet[std::size_t(orbits.Turn(x, n - chosenTurn))] = 1;
+                inSet[std::size_t(orbits.TurnBack(x, chosenTurn))] = 1;
             int others = 0;
             for (int i = 0; i < k; ++i) {
                 if (!inSet[std::size_t(ticket[std::size_t(i)])])
@@ -281,7 +326,7 @@ WheelTickets CyclicWheel(const WheelParams& params, int fixed, qint64 moves, qui
             }
             changed[std::size_t(otherPlaces[std::size_t(rng() % quint64(others))])] = missing;
             for (const int x : rep)
-                inSet[std::size_t(orbits.Turn(x, n - chosenTurn))] = 0;
+                inSet[std::size_t(orbits.TurnBack(x, chosenTurn))] = 0;
         }
         for (int i = 0; i < k; ++i)
             inBlock[std::size_t(ticket[std::size_t(i)])] = -1;

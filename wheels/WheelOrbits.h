@@ -3,6 +3,11 @@
 #include "wheels/WheelParams.h"
 
 #include <functional>
+#include <vector>
+
+// A group of permutations of the numbers 0..v-1, every element listed (the first the
+// identity): element[x] is where it takes x.
+using NumberGroup = std::vector<std::vector<int>>;
 
 // Coverings that a cyclic turn of the numbers maps onto themselves. The first v - fixed
 // numbers go round a cycle (x -> x + 1 modulo v - fixed) and the other `fixed` stay where
@@ -18,3 +23,10 @@
 // the list sorted, no ticket twice.
 WheelTickets CyclicWheel(const WheelParams& params, int fixed, qint64 moves, quint64 seed,
                          const std::function<bool()>& stopped = {});
+
+// The turns x -> x + b modulo v - fixed, the last `fixed` numbers staying put.
+NumberGroup CyclicTurns(int v, int fixed);
+
+// As CyclicWheel, for any group of the numbers: a ticket brings its orbit under `group`.
+WheelTickets GroupWheel(const WheelParams& params, const NumberGroup& group, qint64 moves,
+                        quint64 seed, const std::function<bool()>& stopped = {});
