@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 #include <queue>
 #include <random>
 #include <set>
+#include <thread>
 
 using namespace WheelDesigns::detail;
 
@@ -21,13 +24,27 @@ namespace {
 constexpr int kLargerDesignReach = 3;
 // Below this many numbers the annealing alone reaches the smallest wheels known.
 constexpr int kLeastCyclic = 13;
-// The cyclic wheels tried hold 0 to this many numbers fixed: which does best varies (C(18,6,4)
-// with 3 fixed, C(17,6,4) with 2).
-constexpr int kMostFixed = 3;
+// The cyclic wheels tried hold 0 to this many numbers fixed: which does best varies (C(17,6,4)
+// 210 with 2 fixed, C(20,6,4) 442 with 3, C(24,6,4) 990 with 4, in 10 million moves each).
+constexpr int kMostFixed = 4;
 constexpr quint64 kCyclicSeed = 0x6f72626974;
 // A cyclic move looks at the C(k, t) t-sets of a ticket twice: with more than this many (tickets
 // of nine and "6 if 6", 84) one round takes over ten seconds, and C(20,9,6) found nothing in it.
 constexpr quint64 kMostCyclicSubsets = 35;
+
+// The groups whose orbits make the wheels tried: the cyclic turns with 0 to kMostFixed numbers
+// fixed, the ones that usually do best first, and two runs turned at once with the numbers
+// left over (0 or 1) fixed, and two more (C(18,6,4) 236 with two runs of 8, against 245 with
+// one cycle of 15).
+std::vector<NumberGroup> OrbitGroups(int v) {
+    std::vector<NumberGroup> groups;
+    for (int fixed = 0; fixed < kMostFixed; ++fixed)
+        groups.push_back(CyclicTurns(v, fixed));
+    groups.push_back(ParallelTurns(v, 2, v % 2 + 2));
+    groups.push_back(CyclicTurns(v, kMostFixed));
+    groups.push_back(ParallelTurns(v, 2, v % 2));
+    return groups;
+}
 
 // Calls `fn` with the colexicographic rank among the t-subsets of 0..v-1 of every set made of
 // `extra` (-1 for none) and enough points of the sorted `block` to make t.
@@ -271,29 +288,54 @@ std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
     const bool cyclic = params.IsCovering() && params.t >= 3 && params.v >= kLeastCyclic &&
                         !(params.t == 3 && params.k >= 6) && budget.orbitMoves > 0 &&
                         *Chances::Binomial(params.k, params.t) <= kMostCyclicSubsets;
-    // One round of the fixed counts; with a time budget, more rounds from other seeds while it
-    // lasts, since which seed finds the smallest varies as much as which count does. The
-    // first round shares the time evenly, so a short budget still tries every count.
+    if (!cyclic)
+        return starts;
+    const std::vector<NumberGroup> groups = OrbitGroups(params.v);
+    const int count = int(groups.size());
+    const int threads = std::max(1, budget.threads);
+    // One round of the groups; with a time budget, more rounds from other seeds while it
+    // lasts, since which seed finds the smallest varies as much as which group does. The
+    // first round shares the time evenly, so a short budget still tries every group.
     const auto began = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     };
-    for (int run = 0; cyclic; ++run) {
-        const int round = run / (kMostFixed + 1);
-        const int fixed = run % (kMostFixed + 1);
-        if (round > 0 && (budget.seconds <= 0 || elapsed() >= budget.seconds))
-            break;
-        const double until =
-            round == 0 ? budget.seconds * (fixed + 1) / (kMostFixed + 1) : budget.seconds;
-        const auto stopped = [&] {
-            if (budget.stopped && budget.stopped())
-                return true;
-            return budget.seconds > 0 && elapsed() >= until;
-        };
-        if (stopped())
-            break;
-        starts.push_back(
-            CyclicWheel(params, fixed, budget.orbitMoves, kCyclicSeed + quint64(run), stopped));
-    }
+    std::atomic_int next{0};
+    std::mutex foundMutex;
+    // By run, so that a budget of moves gives the same starts in the same order however the
+    // threads interleave.
+    std::vector<std::pair<int, WheelTickets>> found;
+    const auto work = [&] {
+        while (true) {
+            const int run = next++;
+            const int round = run / count;
+            if (round > 0 && (budget.seconds <= 0 || elapsed() >= budget.seconds))
+                return;
+            // The runs of the first round go in batches of one a thread.
+            const double share = std::min(1.0, double(run / threads + 1) * threads / double(count));
+            const double until = round == 0 ? budget.seconds * share : budget.seconds;
+            const auto stopped = [&] {
+                if (budget.stopped && budget.stopped())
+                    return true;
+                return budget.seconds > 0 && elapsed() >= until;
+            };
+            if (stopped())
+                return;
+            WheelTickets wheel = GroupWheel(params, groups[std::size_t(run % count)],
+                                            budget.orbitMoves, kCyclicSeed + quint64(run), stopped);
+            std::lock_guard lock(foundMutex);
+            found.emplace_back(run, std::move(wheel));
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int i = 1; i < threads; ++i)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [run, wheel] : found)
+        starts.push_back(std::move(wheel));
     return starts;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wheels/WheelOrbits.h"
 #include "wheels/WheelParams.h"
 
 #include <functional>
@@ -39,15 +40,18 @@ struct ConstructionBudget {
     qint64 orbitMoves = 400'000;
     // Wall-clock time for all of them together; 0 for one round of the fixed counts, with no
     // cap. Given a time, the first round shares it evenly and further rounds from other
-    // seeds fill what is left. A search should give them about a tenth of its time.
+    // seeds fill what is left. A search gives them half its time (kConstructionShare).
     double seconds = 0;
     // Polled every few thousand moves; true stops the constructions where they stand.
     std::function<bool()> stopped;
+    // The cyclic wheels are searched side by side on this many threads.
+    int threads = 1;
 };
 
 // Every wheel made by construction for these parameters, for the search to start from the
 // smallest: from designs, and for coverings with t >= 3 of 13 numbers or more whose tickets
-// hold at most 35 t-sets, the cyclic wheels with 0 to 3 numbers held fixed (WheelOrbits.h),
+// hold at most 35 t-sets, the wheels made of orbits of a few groups (`OrbitGroups`: cyclic turns
+// with 0 to 4 numbers held fixed, two runs turned at once; WheelOrbits.h),
 // each found by a short seeded search of its own. "3 if 3" with tickets of six or more gets no
 // cyclic wheel: joins and grown designs build many such coverings in short searches of their own,
 // where a second or two of orbits each would cost more than it gives, and it has starts of its own.

@@ -155,6 +155,21 @@ NumberGroup CyclicTurns(int v, int fixed) {
     return group;
 }
 
+NumberGroup ParallelTurns(int v, int cycles, int fixed) {
+    const int turning = v - fixed;
+    NumberGroup group;
+    if (cycles < 1 || fixed < 0 || turning < cycles || turning % cycles != 0)
+        return group;
+    const int n = turning / cycles;
+    for (int by = 0; by < n; ++by) {
+        std::vector<int> element(static_cast<std::size_t>(v));
+        for (int x = 0; x < v; ++x)
+            element[std::size_t(x)] = x < turning ? x / n * n + (x % n + by) % n : x;
+        group.push_back(std::move(element));
+    }
+    return group;
+}
+
 WheelTickets CyclicWheel(const WheelParams& params, int fixed, qint64 moves, quint64 seed,
                          const std::function<bool()>& stopped) {
     if (fixed < 0 || params.v - fixed < params.k)
@@ -168,9 +183,15 @@ WheelTickets GroupWheel(const WheelParams& params, const NumberGroup& group, qin
     if (!params.IsCovering() || params.t < 2 || params.t > kMostT || n < 1 ||
         params.FitsOneTicket())
         return {};
+    // Each element must take the numbers onto themselves, or the orbits would read past them.
     for (const std::vector<int>& element : group) {
         if (int(element.size()) != params.v)
             return {};
+        std::vector<char> hit(element.size(), 0);
+        for (const int x : element) {
+            if (x < 0 || x >= params.v || hit[std::size_t(x)]++)
+                return {};
+        }
     }
     const Orbits orbits(params, group);
     const int k = params.k;

@@ -26,6 +26,10 @@ WheelTickets CyclicWheel(const WheelParams& params, int fixed, qint64 moves, qui
 
 // The turns x -> x + b modulo v - fixed, the last `fixed` numbers staying put.
 NumberGroup CyclicTurns(int v, int fixed);
+// The first v - fixed numbers in `cycles` equal runs, each turned round by the same b at
+// once (orbits of (v - fixed) / cycles tickets); the rest stay put. Empty when they do not
+// split evenly.
+NumberGroup ParallelTurns(int v, int cycles, int fixed);
 
 // As CyclicWheel, for any group of the numbers: a ticket brings its orbit under `group`.
 WheelTickets GroupWheel(const WheelParams& params, const NumberGroup& group, qint64 moves,

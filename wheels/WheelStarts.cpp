@@ -3,6 +3,7 @@
 #include "wheels/WheelConstructions.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace WheelSearchInternal {
 
@@ -31,6 +32,13 @@ namespace {
 // number may take (its (t-1)-sets are far fewer, and its search ends sooner).
 constexpr int kGrowthReach = 4;
 constexpr qint64 kGrowthMoves = 400'000;
+// The share of a timed search the orbit wheels get. From 15 numbers up the annealing rarely
+// takes a ticket off the best of them, and more time for them finds better ones: at 60 s on
+// two threads C(17,6,4) 188 with half against 210 with a tenth or a quarter, C(26,6,4) 1368
+// against 1402, C(29,5,3) 420 against 435; from 27 numbers up the two do alike.
+constexpr double kConstructionShare = 0.5;
+// Below this many numbers the orbits of the wheel itself do as well as those of one fewer.
+constexpr int kLeastGrownByOne = 18;
 
 // A covering grown from a design on fewer numbers, a number x at a time: the t-sets holding x
 // are met by x joined to a covering of the (t-1)-sets of the numbers before it, in tickets of
@@ -60,6 +68,30 @@ WheelTickets GrownFromSmallerDesign(const WheelParams& params, quint64 seed,
         return wheel;
     }
     return {};
+}
+
+// A covering of one number fewer grown by that number: the t-sets holding it are met by it
+// joined to a covering of the (t-1)-sets of the others in tickets of k-1, built by a short
+// search of its own. For "4 if 4" the smaller covering's orbits can be far better than the
+// larger one's: C(19,6,4) from the 236 tickets of C(18,6,4) and the 94 of C(18,5,3) is 330,
+// against 355 for the best wheel of its own orbits. Empty when `smaller` is, or when stopped.
+WheelTickets GrownByOneNumber(const WheelParams& params, WheelTickets smaller, quint64 seed,
+                              const WheelOptions& options, SearchRun& run) {
+    if (smaller.empty())
+        return {};
+    const WheelResult below = BuildWheel(
+        {params.v - 1, params.k - 1, params.t - 1, params.t - 1},
+        SubSearchOptions(options, run, kGrowthMoves, SplitMix(seed + quint64(params.v))));
+    if (!below.verdict.Holds())
+        return {};
+    for (WheelTicket ticket : below.tickets) {
+        ticket.push_back(params.v);
+        PadTicket(ticket, params.k);
+        smaller.push_back(ticket);
+    }
+    std::sort(smaller.begin(), smaller.end());
+    smaller.erase(std::unique(smaller.begin(), smaller.end()), smaller.end());
+    return smaller;
 }
 
 // "3 if 3" with tickets of six over many numbers: the numbers in two halves, each half dealt
@@ -138,13 +170,32 @@ WheelTickets StartingWheel(const WheelParams& params, quint64 seed, const WheelO
     WheelTickets best = GreedyStart(params, seed, run);
     if (best.empty())
         return best;
-    // The cyclic constructions get a tenth of a timed search and stop with it; a search by
+    // The cyclic constructions get a share of a timed search and stop with it; a search by
     // a count of moves keeps to one round of them, so that it stays repeatable.
     ConstructionBudget budget;
     budget.stopped = [&run] { return run.Stopped(); };
+    budget.threads = options.threads > 0 ? options.threads
+                                         : std::max(1, int(std::thread::hardware_concurrency()));
     if (options.moves == 0 && options.seconds > 0)
-        budget.seconds = options.seconds / 10;
+        budget.seconds = options.seconds * kConstructionShare;
+    // "4 if 4" and higher also try the orbits of one number fewer, grown by that number,
+    // with a third of the constructions' time.
+    const bool grow = params.IsCovering() && params.t >= 4 && params.v > kLeastGrownByOne;
+    ConstructionBudget smallerBudget = budget;
+    if (grow) {
+        smallerBudget.seconds = budget.seconds / 3;
+        budget.seconds -= smallerBudget.seconds;
+    }
     std::vector<WheelTickets> starts = ConstructedStarts(params, budget);
+    if (grow) {
+        WheelTickets smallest;
+        for (WheelTickets& made :
+             ConstructedStarts({params.v - 1, params.k, params.t, params.t}, smallerBudget)) {
+            if (!made.empty() && (smallest.empty() || made.size() < smallest.size()))
+                smallest = std::move(made);
+        }
+        starts.push_back(GrownByOneNumber(params, std::move(smallest), seed, options, run));
+    }
     starts.push_back(GrownFromSmallerDesign(params, seed, options, run));
     starts.push_back(HalvesProductStart(params, seed, options, run));
     for (WheelTickets& made : starts) {

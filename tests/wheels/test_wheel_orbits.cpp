@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 Q_DECLARE_METATYPE(WheelParams)
@@ -17,6 +18,7 @@ private slots:
     void cyclicWheelsCoverAndTurnIntoThemselves();
     void cyclicWheelRefusesWhatItCannotTurn_data();
     void cyclicWheelRefusesWhatItCannotTurn();
+    void parallelTurnsNeedEqualRuns();
     void stoppedCyclicWheelGivesNothing();
     void constructedStartsAreWheels_data();
     void constructedStartsAreWheels();
@@ -24,34 +26,60 @@ private slots:
 
 void TestWheelOrbits::cyclicWheelsCoverAndTurnIntoThemselves_data() {
     QTest::addColumn<WheelParams>("params");
+    QTest::addColumn<int>("runs");
     QTest::addColumn<int>("fixed");
-    QTest::addRow("C(13,6,4), none fixed") << WheelParams{13, 6, 4, 4} << 0;
-    QTest::addRow("C(15,6,4), 2 fixed") << WheelParams{15, 6, 4, 4} << 2;
-    QTest::addRow("C(14,5,3), 1 fixed") << WheelParams{14, 5, 3, 3} << 1;
-    QTest::addRow("C(16,5,3), 3 fixed") << WheelParams{16, 5, 3, 3} << 3;
+    QTest::addRow("C(13,6,4), none fixed") << WheelParams{13, 6, 4, 4} << 1 << 0;
+    QTest::addRow("C(15,6,4), 2 fixed") << WheelParams{15, 6, 4, 4} << 1 << 2;
+    QTest::addRow("C(14,5,3), 1 fixed") << WheelParams{14, 5, 3, 3} << 1 << 1;
+    QTest::addRow("C(16,5,3), 3 fixed") << WheelParams{16, 5, 3, 3} << 1 << 3;
     // A cycle as short as a ticket: every turn of a base ticket moves all its numbers.
-    QTest::addRow("C(9,6,4), 3 fixed") << WheelParams{9, 6, 4, 4} << 3;
+    QTest::addRow("C(9,6,4), 3 fixed") << WheelParams{9, 6, 4, 4} << 1 << 3;
+    // Two runs of 8 turned at once: a base ticket of four numbers from each run that the
+    // turn by 4 keeps brings only four tickets.
+    QTest::addRow("C(17,6,4), two runs, 1 fixed") << WheelParams{17, 6, 4, 4} << 2 << 1;
+    QTest::addRow("C(14,5,3), two runs, 2 fixed") << WheelParams{14, 5, 3, 3} << 2 << 2;
 }
 
 void TestWheelOrbits::cyclicWheelsCoverAndTurnIntoThemselves() {
     QFETCH(WheelParams, params);
+    QFETCH(int, runs);
     QFETCH(int, fixed);
-    const WheelTickets wheel = CyclicWheel(params, fixed, 400'000, 11);
+    const NumberGroup group =
+        runs == 1 ? CyclicTurns(params.v, fixed) : ParallelTurns(params.v, runs, fixed);
+    QCOMPARE(qsizetype(group.size()), qsizetype((params.v - fixed) / runs));
+    const WheelTickets wheel = runs == 1 ? CyclicWheel(params, fixed, 400'000, 11)
+                                         : GroupWheel(params, group, 400'000, 11);
     QVERIFY(!wheel.empty());
     QVERIFY(VerifyWheel(params, wheel).Holds());
     QVERIFY(std::is_sorted(wheel.begin(), wheel.end()));
     QVERIFY(std::adjacent_find(wheel.begin(), wheel.end()) == wheel.end());
-    const int n = params.v - fixed;
     const std::set<WheelTicket> all(wheel.begin(), wheel.end());
     for (const WheelTicket& ticket : wheel) {
         QCOMPARE(qsizetype(ticket.size()), qsizetype(params.k));
         QVERIFY(std::adjacent_find(ticket.begin(), ticket.end()) == ticket.end());
-        WheelTicket turned;
-        for (const int number : ticket)
-            turned.push_back(number <= n ? number % n + 1 : number);
-        std::sort(turned.begin(), turned.end());
-        QVERIFY2(all.count(turned) == 1, "a turned ticket is missing");
+        for (const std::vector<int>& element : group) {
+            WheelTicket turned;
+            for (const int number : ticket)
+                turned.push_back(element[std::size_t(number - 1)] + 1);
+            std::sort(turned.begin(), turned.end());
+            QVERIFY2(all.count(turned) == 1, "a turned ticket is missing");
+        }
     }
+}
+
+void TestWheelOrbits::parallelTurnsNeedEqualRuns() {
+    QVERIFY(ParallelTurns(17, 2, 0).empty());
+    QVERIFY(ParallelTurns(17, 0, 1).empty());
+    QVERIFY(ParallelTurns(17, 2, -1).empty());
+    QVERIFY(GroupWheel({17, 6, 4, 4}, ParallelTurns(17, 2, 0), 1'000, 1).empty());
+    // An element that is not a permutation of all the numbers is refused, not read past.
+    QVERIFY(GroupWheel({17, 6, 4, 4}, {std::vector<int>(16, 0)}, 1'000, 1).empty());
+    std::vector<int> repeats(17);
+    std::iota(repeats.begin(), repeats.end(), 0);
+    repeats[3] = 4;
+    QVERIFY(GroupWheel({17, 6, 4, 4}, {repeats}, 1'000, 1).empty());
+    repeats[3] = 17;
+    QVERIFY(GroupWheel({17, 6, 4, 4}, {repeats}, 1'000, 1).empty());
 }
 
 void TestWheelOrbits::cyclicWheelRefusesWhatItCannotTurn_data() {
