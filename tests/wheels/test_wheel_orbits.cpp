@@ -20,6 +20,7 @@ private slots:
     void cyclicWheelRefusesWhatItCannotTurn();
     void parallelTurnsNeedEqualRuns();
     void stoppedCyclicWheelGivesNothing();
+    void constructedStartsAreTheSameOnMoreThreads();
     void constructedStartsAreWheels_data();
     void constructedStartsAreWheels();
 };
@@ -104,6 +105,20 @@ void TestWheelOrbits::stoppedCyclicWheelGivesNothing() {
     budget.stopped = [] { return true; };
     for (const WheelTickets& start : ConstructedStarts({15, 6, 4, 4}, budget))
         QVERIFY(start.empty());
+}
+
+// A budget of moves is what makes a seeded search repeatable: the orbit wheels searched side
+// by side must come out the same, in the same order, as one after another.
+void TestWheelOrbits::constructedStartsAreTheSameOnMoreThreads() {
+    ConstructionBudget budget;
+    budget.orbitMoves = 150'000;
+    const std::vector<WheelTickets> alone = ConstructedStarts({17, 6, 4, 4}, budget);
+    budget.threads = 3;
+    const std::vector<WheelTickets> together = ConstructedStarts({17, 6, 4, 4}, budget);
+    QCOMPARE(together.size(), alone.size());
+    QVERIFY(together == alone);
+    QVERIFY(std::count_if(alone.begin(), alone.end(),
+                          [](const WheelTickets& wheel) { return !wheel.empty(); }) >= 5);
 }
 
 // Whatever the constructions give the search must be a wheel: it starts from the smallest
