@@ -27,18 +27,16 @@ constexpr double kTemperature = 0.3;
 class Orbits {
 public:
     Orbits(const WheelParams& params, const NumberGroup& group)
-        : m_V(params.v), m_K(params.k), m_T(params.t), m_N(int(group.size())), m_Group(group) {
-        // Which element undoes each: a turned set is turned back to test it against a ticket.
-        m_Inverse.assign(group.size(), 0);
+        : m_V(params.v), m_K(params.k), m_T(params.t), m_N(int(group.size())) {
+        // Flat tables of where each element and the element that undoes it take each number:
+        // a move turns a set back through every element, so these are read most of all.
+        m_Turns.assign(std::size_t(m_N) * std::size_t(m_V), 0);
+        m_Backs.assign(m_Turns.size(), 0);
         for (std::size_t g = 0; g < group.size(); ++g) {
-            for (std::size_t h = 0; h < group.size(); ++h) {
-                bool undoes = true;
-                for (int x = 0; x < m_V && undoes; ++x)
-                    undoes = group[h][std::size_t(group[g][std::size_t(x)])] == x;
-                if (undoes) {
-                    m_Inverse[g] = int(h);
-                    break;
-                }
+            for (int x = 0; x < m_V; ++x) {
+                const int to = group[g][std::size_t(x)];
+                m_Turns[g * std::size_t(m_V) + std::size_t(x)] = to;
+                m_Backs[g * std::size_t(m_V) + std::size_t(to)] = x;
             }
         }
         m_Binomial.assign(std::size_t(m_V + 1), std::vector<qint64>(std::size_t(m_T + 1), 0));
@@ -92,9 +90,11 @@ public:
     }
 
     // x moved by the group's element `by`, and by the element that undoes it.
-    int Turn(int x, int by) const { return m_Group[std::size_t(by)][std::size_t(x)]; }
+    int Turn(int x, int by) const {
+        return m_Turns[std::size_t(by) * std::size_t(m_V) + std::size_t(x)];
+    }
     int TurnBack(int x, int by) const {
-        return m_Group[std::size_t(m_Inverse[std::size_t(by)])][std::size_t(x)];
+        return m_Backs[std::size_t(by) * std::size_t(m_V) + std::size_t(x)];
     }
     int Elements() const { return m_N; }
     int Count() const { return int(m_Representatives.size()); }
@@ -131,8 +131,8 @@ private:
     qint64 Rank(const std::vector<int>& set) const { return Rank(set.data()); }
 
     int m_V, m_K, m_T, m_N;
-    const NumberGroup& m_Group;
-    std::vector<int> m_Inverse;
+    std::vector<int> m_Turns;
+    std::vector<int> m_Backs;
     std::vector<std::vector<qint64>> m_Binomial;
     std::vector<int> m_OrbitOf;
     std::vector<std::vector<int>> m_Representatives;

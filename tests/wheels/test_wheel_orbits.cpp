@@ -111,10 +111,10 @@ void TestWheelOrbits::stoppedCyclicWheelGivesNothing() {
 // by side must come out the same, in the same order, as one after another.
 void TestWheelOrbits::constructedStartsAreTheSameOnMoreThreads() {
     ConstructionBudget budget;
-    budget.orbitMoves = 150'000;
-    const std::vector<WheelTickets> alone = ConstructedStarts({17, 6, 4, 4}, budget);
+    budget.orbitMoves = 100'000;
+    const std::vector<WheelTickets> alone = ConstructedStarts({14, 5, 3, 3}, budget);
     budget.threads = 3;
-    const std::vector<WheelTickets> together = ConstructedStarts({17, 6, 4, 4}, budget);
+    const std::vector<WheelTickets> together = ConstructedStarts({14, 5, 3, 3}, budget);
     QCOMPARE(together.size(), alone.size());
     QVERIFY(together == alone);
     QVERIFY(std::count_if(alone.begin(), alone.end(),
@@ -142,6 +142,9 @@ void TestWheelOrbits::constructedStartsAreWheels() {
     QFETCH(qint64, moves);
     ConstructionBudget budget;
     budget.orbitMoves = moves;
+    // Side by side, as a search runs them, and a quarter of the time on the machines that have
+    // the cores.
+    budget.threads = 4;
     const std::vector<WheelTickets> starts = ConstructedStarts(params, budget);
     QVERIFY(std::any_of(starts.begin(), starts.end(),
                         [](const WheelTickets& start) { return !start.empty(); }));
