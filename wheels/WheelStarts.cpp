@@ -37,6 +37,9 @@ constexpr qint64 kGrowthMoves = 400'000;
 // two threads C(17,6,4) 188 with half against 210 with a tenth or a quarter, C(26,6,4) 1368
 // against 1402, C(29,5,3) 420 against 435; from 27 numbers up the two do alike.
 constexpr double kConstructionShare = 0.5;
+// The fewest moves an orbit wheel is given: with fewer the search of one rarely meets every
+// orbit.
+constexpr qint64 kLeastOrbitMoves = 50'000;
 // Below this many numbers the orbits of the wheel itself do as well as those of one fewer.
 constexpr int kLeastGrownByOne = 18;
 
@@ -173,7 +176,15 @@ WheelTickets StartingWheel(const WheelParams& params, quint64 seed, const WheelO
     // The cyclic constructions get a share of a timed search and stop with it; a search by
     // a count of moves keeps to one round of them, so that it stays repeatable.
     ConstructionBudget budget;
-    budget.stopped = [&run] { return run.Stopped(); };
+    // The search's clock ends them too: a quick estimate with a deadline of a few tenths of a
+    // second spent 3 to 9 s on them for "4 if 4" of 17 to 25 numbers.
+    budget.stopped = [&run] {
+        run.CheckClock();
+        return run.Stopped();
+    };
+    // Nor does a search by a count of moves give one of them more moves than its own.
+    if (options.moves > 0)
+        budget.orbitMoves = std::min(budget.orbitMoves, std::max(kLeastOrbitMoves, options.moves));
     budget.threads = options.threads > 0 ? options.threads
                                          : std::max(1, int(std::thread::hardware_concurrency()));
     if (options.moves == 0 && options.seconds > 0)
