@@ -3,6 +3,7 @@
 #include "runtime/Chances.h"
 #include "wheels/WheelDesignBlocks.h"
 #include "wheels/WheelOrbits.h"
+#include "wheels/WheelRun.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +15,6 @@
 #include <queue>
 #include <random>
 #include <set>
-#include <thread>
 
 using namespace WheelDesigns::detail;
 
@@ -305,7 +305,7 @@ std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
     // By run, so that a budget of moves gives the same starts in the same order however the
     // threads interleave.
     std::vector<std::pair<int, WheelTickets>> found;
-    const auto work = [&] {
+    const auto work = [&](int) {
         while (true) {
             const int run = next++;
             const int round = run / count;
@@ -327,12 +327,7 @@ std::vector<WheelTickets> ConstructedStarts(const WheelParams& params,
             found.emplace_back(run, std::move(wheel));
         }
     };
-    std::vector<std::thread> pool;
-    for (int i = 1; i < threads; ++i)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
+    WheelSearchInternal::OnThreads(threads, work);
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [run, wheel] : found)

@@ -43,36 +43,6 @@ constexpr qint64 kLeastOrbitMoves = 50'000;
 // Below this many numbers the orbits of the wheel itself do as well as those of one fewer.
 constexpr int kLeastGrownByOne = 18;
 
-// A covering grown from a design on fewer numbers, a number x at a time: the t-sets holding x
-// are met by x joined to a covering of the (t-1)-sets of the numbers before it, in tickets of
-// k-1, built by a short search of its own. Empty when no design is near enough, or when stopped.
-WheelTickets GrownFromSmallerDesign(const WheelParams& params, quint64 seed,
-                                    const WheelOptions& options, SearchRun& run) {
-    if (!params.IsCovering())
-        return {};
-    for (int fewer = 1; fewer <= kGrowthReach && params.v - fewer > params.k; ++fewer) {
-        WheelTickets wheel = SteinerWheel({params.v - fewer, params.k, params.t, params.t});
-        if (wheel.empty())
-            continue;
-        for (int x = params.v - fewer + 1; x <= params.v; ++x) {
-            const WheelResult below = BuildWheel(
-                {x - 1, params.k - 1, params.t - 1, params.t - 1},
-                SubSearchOptions(options, run, kGrowthMoves, SplitMix(seed + quint64(x))));
-            if (!below.verdict.Holds())
-                return {};
-            for (WheelTicket ticket : below.tickets) {
-                ticket.push_back(x);
-                PadTicket(ticket, params.k);
-                wheel.push_back(ticket);
-            }
-        }
-        std::sort(wheel.begin(), wheel.end());
-        wheel.erase(std::unique(wheel.begin(), wheel.end()), wheel.end());
-        return wheel;
-    }
-    return {};
-}
-
 // A covering of one number fewer grown by that number: the t-sets holding it are met by it
 // joined to a covering of the (t-1)-sets of the others in tickets of k-1, built by a short
 // search of its own. For "4 if 4" the smaller covering's orbits can be far better than the
@@ -95,6 +65,24 @@ WheelTickets GrownByOneNumber(const WheelParams& params, WheelTickets smaller, q
     std::sort(smaller.begin(), smaller.end());
     smaller.erase(std::unique(smaller.begin(), smaller.end()), smaller.end());
     return smaller;
+}
+
+// A covering grown from a design on fewer numbers, a number at a time (`GrownByOneNumber`).
+// Empty when no design is near enough, or when stopped.
+WheelTickets GrownFromSmallerDesign(const WheelParams& params, quint64 seed,
+                                    const WheelOptions& options, SearchRun& run) {
+    if (!params.IsCovering())
+        return {};
+    for (int fewer = 1; fewer <= kGrowthReach && params.v - fewer > params.k; ++fewer) {
+        WheelTickets wheel = SteinerWheel({params.v - fewer, params.k, params.t, params.t});
+        if (wheel.empty())
+            continue;
+        for (int x = params.v - fewer + 1; x <= params.v && !wheel.empty(); ++x)
+            wheel = GrownByOneNumber({x, params.k, params.t, params.t}, std::move(wheel), seed,
+                                     options, run);
+        return wheel;
+    }
+    return {};
 }
 
 // "3 if 3" with tickets of six over many numbers: the numbers in two halves, each half dealt
