@@ -96,7 +96,6 @@ public:
     int TurnBack(int x, int by) const {
         return m_Backs[std::size_t(by) * std::size_t(m_V) + std::size_t(x)];
     }
-    int Elements() const { return m_N; }
     int Count() const { return int(m_Representatives.size()); }
     const std::vector<int>& Representative(int orbit) const {
         return m_Representatives[std::size_t(orbit)];
@@ -141,20 +140,6 @@ private:
 
 } // namespace
 
-NumberGroup CyclicTurns(int v, int fixed) {
-    const int n = v - fixed;
-    NumberGroup group;
-    if (n < 1 || fixed < 0)
-        return group;
-    for (int by = 0; by < n; ++by) {
-        std::vector<int> element(static_cast<std::size_t>(v));
-        for (int x = 0; x < v; ++x)
-            element[std::size_t(x)] = x < n ? (x + by) % n : x;
-        group.push_back(std::move(element));
-    }
-    return group;
-}
-
 NumberGroup ParallelTurns(int v, int cycles, int fixed) {
     const int turning = v - fixed;
     NumberGroup group;
@@ -168,6 +153,10 @@ NumberGroup ParallelTurns(int v, int cycles, int fixed) {
         group.push_back(std::move(element));
     }
     return group;
+}
+
+NumberGroup CyclicTurns(int v, int fixed) {
+    return ParallelTurns(v, 1, fixed);
 }
 
 WheelTickets CyclicWheel(const WheelParams& params, int fixed, qint64 moves, quint64 seed,
